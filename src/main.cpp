@@ -1,0 +1,22 @@
+#include <cstdlib>
+#include <exception>
+
+#include "program_resources.h"
+#include "toolkit/backends/qt/qt_backend.h"
+#include "unit1.h"
+
+int main(int argc, char** argv) {
+  tk::QtBackend backend(argc, argv);
+  tk::TApplication application(backend, ProgramResources());
+  application.Initialize();
+  try {
+    application.CreateForm(Form1);
+  } catch (const std::exception& failure) {
+    // Without its window the game cannot run: say why, then end with a failure status
+    // whatever the answer.
+    backend.ShowErrorReport(application.Title(), tk::ErrorReportText(failure.what()));
+    return EXIT_FAILURE;
+  }
+  application.Run();
+  return EXIT_SUCCESS;
+}

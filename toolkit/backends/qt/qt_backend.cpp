@@ -1,0 +1,115 @@
+#include "qt_backend.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimerEvent>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "qt_form_window.h"
+
+namespace tk {
+
+// Precise Qt timers; Qt's default coarse timers may fire 5 % late.
+class QtBackend::Countdowns : public QObject {
+ public:
+  CountdownId Start(TTimer& timer, std::uint32_t interval_ms) {
+    const int qt_id = startTimer(std::chrono::milliseconds(interval_ms), Qt::PreciseTimer);
+    if (qt_id == 0) return 0;
+    const CountdownId id = next_id_++;
+    running_[qt_id] = {id, &timer};
+    return id;
+  }
+
+  void Stop(CountdownId id) {
+    for (auto it = running_.begin(); it != running_.end(); ++it) {
+      if (it->second.id == id) {
+        killTimer(it->first);
+        running_.erase(it);
+        return;
+      }
+    }
+  }
+
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    const auto found = running_.find(event->timerId());
+    if (found == running_.end()) return;
+    found->second.timer->Elapsed(found->second.id);
+  }
+
+ private:
+  struct Running {
+    CountdownId id;
+    TTimer* timer;
+  };
+  std::map<int, Running> running_;  // by Qt's timer id, which Qt reuses
+  CountdownId next_id_ = 1;
+};
+
+QtBackend::QtBackend(int argc, char** argv)
+    : argv_{argc > 0 ? argv[0] : nullptr, nullptr},
+      qt_(std::make_unique<QApplication>(argc_, argv_)),
+      countdowns_(std::make_unique<Countdowns>()) {
+  QApplication::setQuitOnLastWindowClosed(false);  // the application object decides when to end
+}
+
+QtBackend::~QtBackend() = default;
+
+std::string QtBackend::ExecutablePath() const {
+  return QCoreApplication::applicationFilePath().toStdString();
+}
+
+std::uint32_t QtBackend::TickCount() const {
+  timespec since_boot{};
+  clock_gettime(CLOCK_BOOTTIME, &since_boot);
+  const auto ms = static_cast<std::uint64_t>(since_boot.tv_sec) * 1000u +
+                  static_cast<std::uint64_t>(since_boot.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(ms);
+}
+
+void QtBackend::SetApplicationIcon(const IconImages& icon) {
+  QIcon qicon;
+  for (const IconImage& image : icon) {
+    QPixmap pixmap;
+    pixmap.loadFromData(image.png.data(), static_cast<uint>(image.png.size()), "PNG");
+    qicon.addPixmap(pixmap);
+  }
+  QApplication::setWindowIcon(qicon);
+}
+
+std::unique_ptr<FormPeer> QtBackend::CreateFormPeer(TForm& form) {
+  return std::make_unique<QtFormWindow>(form);
+}
+
+CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
+  return countdowns_->Start(timer, interval_ms);
+}
+
+void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
+
+ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel
+  box.exec();
+  return box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok : ReportAnswer::Cancel;
+}
+
+void QtBackend::RunEventLoop() { QApplication::exec(); }
+
+void QtBackend::QuitEventLoop() { QCoreApplication::exit(0); }
+
+void QtBackend::EndProcess(int status) {
+  // At once: no destructor of a half-finished handler may run after the user chose to end.
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+}  // namespace tk

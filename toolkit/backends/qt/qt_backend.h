@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QApplication>
+#include <QObject>
+#include <map>
+#include <memory>
+
+#include "../../core/backend.h"
+
+namespace tk {
+
+// The production backend on Qt Widgets. Qt sees no command-line options: the program takes
+// none, so the arguments are not passed on.
+class QtBackend : public Backend {
+ public:
+  QtBackend(int argc, char** argv);
+  ~QtBackend() override;
+
+  std::string ExecutablePath() const override;
+  std::uint32_t TickCount() const override;
+  void SetApplicationIcon(const IconImages& icon) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
+  CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) override;
+  void StopCountdown(CountdownId id) override;
+  ReportAnswer ShowErrorReport(const std::string& title, const std::string& text) override;
+  void RunEventLoop() override;
+  void QuitEventLoop() override;
+  [[noreturn]] void EndProcess(int status) override;
+
+ private:
+  class Countdowns;
+
+  int argc_ = 1;
+  char* argv_[2];
+  std::unique_ptr<QApplication> qt_;
+  std::unique_ptr<Countdowns> countdowns_;
+};
+
+}  // namespace tk

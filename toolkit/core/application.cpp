@@ -1,0 +1,80 @@
+#include "application.h"
+
+#include "errors.h"
+
+namespace tk {
+
+std::string ErrorReportText(std::string_view message) {
+  std::string text(message);
+  if (text.empty() || text.back() != '.') text += '.';
+  text += "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+  return text;
+}
+
+std::string TitleFromExecutablePath(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string_view::npos && dot != 0) name = name.substr(0, dot);
+  return std::string(name);
+}
+
+TApplication::TApplication(Backend& backend, const Resources& resources)
+    : backend_(backend), resources_(resources) {}
+
+TApplication::~TApplication() {
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+void TApplication::Initialize() {
+  title_ = TitleFromExecutablePath(backend_.ExecutablePath());
+  backend_.SetApplicationIcon(resources_.icon);
+}
+
+void TApplication::Build(TForm& form) {
+  form.Load(resources_.LayoutOf(form.ClassName()));
+  form.AttachPeer(backend_.CreateFormPeer(form));
+  Dispatch(form.OnCreate, &form);
+}
+
+void TApplication::Run() {
+  if (TForm* main = MainForm(); main != nullptr && main->Peer() != nullptr) main->Peer()->Show();
+  if (!terminated_) backend_.RunEventLoop();
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  backend_.QuitEventLoop();
+}
+
+void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
+  if (!handler || terminated_) return;
+  try {
+    handler(sender);
+  } catch (const ProcessExit&) {
+    throw;
+  } catch (const std::exception& failure) {
+    ShowException(failure.what());
+  } catch (...) {
+    ShowException("Unknown failure");
+  }
+}
+
+void TApplication::ShowException(std::string_view message) {
+  if (report_open_ || terminated_) return;
+  report_open_ = true;
+  ReportAnswer answer = ReportAnswer::Cancel;
+  try {
+    answer = backend_.ShowErrorReport(title_, ErrorReportText(message));
+  } catch (...) {
+    report_open_ = false;
+    throw;
+  }
+  report_open_ = false;
+  if (answer == ReportAnswer::Ok || terminated_) return;
+  terminated_ = true;
+  backend_.EndProcess(0);
+}
+
+}  // namespace tk

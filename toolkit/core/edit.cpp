@@ -1,0 +1,23 @@
+#include "edit.h"
+
+namespace tk {
+
+void TEdit::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  Changed(Change::Text);
+  Raise(OnChange);
+}
+
+bool TEdit::ApplyProperty(std::string_view name, const PropertyValue& value) {
+  if (name == "Text") {
+    text_ = value.String();  // building from the layout raises no OnChange
+  } else if (name == "OnChange") {
+    OnChange = value.Handler();
+  } else {
+    return TWinControl::ApplyProperty(name, value);
+  }
+  return true;
+}
+
+}  // namespace tk

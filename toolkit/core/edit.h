@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "control.h"
+
+namespace tk {
+
+// A one-line edit box. OnChange runs once for every change of the text, whether code or the
+// user made it, and never for a write of the text it already holds.
+class TEdit : public TWinControl {
+ public:
+  const std::string& Text() const { return text_; }
+
+  // Runs OnChange to its end before returning. A failure inside OnChange goes to the error
+  // report and does not reach the caller, which goes on with its next step.
+  void SetText(std::string text);
+
+  // Raised by the backend after an editing action of the user changed the text.
+  void UserEdited(std::string text) { SetText(std::move(text)); }
+
+  TNotifyEvent OnChange;
+
+  bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace tk

@@ -1,0 +1,151 @@
+#include "form.h"
+
+#include <algorithm>
+
+#include "application.h"
+#include "button.h"
+#include "edit.h"
+#include "errors.h"
+#include "image.h"
+#include "label.h"
+#include "timer.h"
+
+namespace tk {
+
+std::unique_ptr<TComponent> CreateComponent(std::string_view class_name) {
+  if (class_name == "TButton") return std::make_unique<TButton>();
+  if (class_name == "TEdit") return std::make_unique<TEdit>();
+  if (class_name == "TLabel") return std::make_unique<TLabel>();
+  if (class_name == "TImage") return std::make_unique<TImage>();
+  if (class_name == "TTimer") return std::make_unique<TTimer>();
+  return nullptr;
+}
+
+TForm::TForm(TApplication& app, std::string class_name)
+    : app_(app), class_name_(std::move(class_name)) {
+  SetForm(this);
+}
+
+TForm::~TForm() {
+  // The native windows go first, while the controls they show still exist.
+  peer_.reset();
+  while (!components_.empty()) components_.pop_back();
+}
+
+TNotifyEvent TForm::HandlerNamed(const std::string& name) const {
+  const auto found = handlers_.find(name);
+  return found == handlers_.end() ? TNotifyEvent() : found->second;
+}
+
+void TForm::ApplyAll(TComponent& target, const LayoutNode& node) {
+  for (const LayoutProperty& property : node.properties) {
+    const PropertyValue value(property, [this](const std::string& name) { return HandlerNamed(name); });
+    if (!target.ApplyProperty(property.name, value)) {
+      value.Fail(node.class_name + " has no such property");
+    }
+  }
+}
+
+void TForm::Adopt(const LayoutNode& node) {
+  const auto fail = [&node](const std::string& reason) {
+    throw ELayoutError("layout line " + std::to_string(node.line) + ": " + reason);
+  };
+  if (!node.children.empty()) fail(node.name + ": a " + node.class_name + " holds no components");
+  std::unique_ptr<TComponent> component = CreateComponent(node.class_name);
+  if (!component) fail("unknown component class " + node.class_name);
+  const auto field = fields_.find(node.name);
+  if (field == fields_.end()) fail(class_name_ + " has no field " + node.name);
+  for (const auto& existing : components_) {
+    if (existing->Name() == node.name) fail(node.name + " is created twice");
+  }
+  if (!field->second(component.get())) fail(node.name + " is not a " + node.class_name + " in " + class_name_);
+  component->SetName(node.name);
+  component->SetForm(this);
+  ApplyAll(*component, node);
+  components_.push_back(std::move(component));
+}
+
+void TForm::Load(std::string_view layout_text) {
+  const LayoutNode root = ParseLayout(layout_text);
+  if (root.class_name != class_name_) {
+    throw ELayoutError("layout line " + std::to_string(root.line) + ": the layout is for " +
+                       root.class_name + ", not " + class_name_);
+  }
+  SetName(root.name);
+  ApplyAll(*this, root);
+  for (const LayoutNode& child : root.children) Adopt(child);
+  for (const auto& [name, bind] : fields_) {
+    const bool created = std::any_of(components_.begin(), components_.end(),
+                                     [&name](const auto& c) { return c->Name() == name; });
+    if (!created) throw ELayoutError("the layout of " + class_name_ + " does not create " + name);
+  }
+  for (const auto& component : components_) component->Loaded();
+  Loaded();
+}
+
+void TForm::CheckLayout(std::string_view layout_text) {
+  const LayoutNode root = ParseLayout(layout_text);
+  Backend no_windows;
+  const Resources no_resources;
+  TApplication app(no_windows, no_resources);
+  TForm form(app, root.class_name);
+  const auto any_handler = [](const std::string&) -> TNotifyEvent { return [](TObject*) {}; };
+  const auto check = [&any_handler](TComponent& target, const LayoutNode& node) {
+    for (const LayoutProperty& property : node.properties) {
+      const PropertyValue value(property, any_handler);
+      if (!target.ApplyProperty(property.name, value)) value.Fail(node.class_name + " has no such property");
+    }
+  };
+  check(form, root);
+  for (const LayoutNode& child : root.children) {
+    const std::unique_ptr<TComponent> component = CreateComponent(child.class_name);
+    if (!component) {
+      throw ELayoutError("layout line " + std::to_string(child.line) + ": unknown component class " +
+                         child.class_name);
+    }
+    check(*component, child);
+  }
+}
+
+bool TForm::ApplyProperty(std::string_view name, const PropertyValue& value) {
+  if (name == "Caption") {
+    caption_ = value.String();
+  } else if (name == "Left") {
+    left_ = value.Integer();
+  } else if (name == "Top") {
+    top_ = value.Integer();
+  } else if (name == "ClientWidth") {
+    client_width_ = static_cast<int>(value.Unsigned());
+  } else if (name == "ClientHeight") {
+    client_height_ = static_cast<int>(value.Unsigned());
+  } else if (name == "Color") {
+    color_ = value.Color();
+  } else if (name == "OnCreate") {
+    OnCreate = value.Handler();
+  } else if (name == "BorderStyle") {
+    value.Choice({"bsSizeable"});  // the only frame this toolkit offers
+  } else if (name == "WindowState") {
+    value.Choice({"wsNormal"});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::vector<TWinControl*> TForm::TabOrderControls() const {
+  std::vector<TWinControl*> controls;
+  for (const auto& component : components_) {
+    if (auto* control = dynamic_cast<TWinControl*>(component.get())) controls.push_back(control);
+  }
+  std::stable_sort(controls.begin(), controls.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+  return controls;
+}
+
+void TForm::ControlChanged(TControl& control, Change what) {
+  if (peer_) peer_->ControlChanged(control, what);
+}
+
+void TForm::CloseRequested() { app_.Terminate(); }
+
+}  // namespace tk

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+struct StoredLayout {
+  std::string_view class_name;
+  std::string_view text;
+};
+
+// One image of the application icon, square, stored as PNG.
+struct IconImage {
+  int size;
+  std::span<const unsigned char> png;
+};
+using IconImages = std::vector<IconImage>;
+
+// What a program carries inside its executable: the layouts of its forms and its icon.
+struct Resources {
+  std::vector<StoredLayout> layouts;
+  IconImages icon;
+
+  // The layout stored for `class_name`; throws ELayoutError naming the class when none is.
+  std::string_view LayoutOf(std::string_view class_name) const;
+};
+
+}  // namespace tk
