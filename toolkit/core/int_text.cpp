@@ -7,16 +7,8 @@
 namespace tk {
 namespace {
 
+// A longer text fails; counting bytes is enough, since any character outside ASCII fails too.
 constexpr std::size_t kMaxCharacters = 255;
-
-// Characters, not bytes: UTF-8 continuation bytes do not start a character.
-std::size_t CharacterCount(std::string_view text) {
-  std::size_t count = 0;
-  for (const unsigned char byte : text) {
-    if ((byte & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -55,7 +47,7 @@ std::int32_t StrToInt(std::string_view text) {
     message.append("\"").append(text).append("\" is an invalid integer");
     return EConvertError(message);
   };
-  if (text.empty() || CharacterCount(text) > kMaxCharacters) throw fail();
+  if (text.empty() || text.size() > kMaxCharacters) throw fail();
 
   std::string_view rest = text;
   while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);

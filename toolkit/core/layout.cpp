@@ -169,7 +169,7 @@ LayoutNode ParseLayout(std::string_view text) {
     open.back().properties.push_back(std::move(property));
   }
   if (!open.empty()) {
-    LineReader(std::string_view(), line_number).Fail("block " + open.back().name + " is not closed");
+    LineReader(std::string_view(), open.back().line).Fail("block " + open.back().name + " is not closed");
   }
   if (!have_root) LineReader(std::string_view(), line_number).Fail("no form in the layout");
   return root;

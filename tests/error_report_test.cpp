@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "probe_form.h"
+#include "toolkit/core/application.h"
+
+namespace {
+
+TEST(ErrorReport, TextAddsAFullStopOnlyWhenMissing) {
+  const std::string tail = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+  EXPECT_EQ(tk::ErrorReportText("\"abc\" is an invalid integer"), "\"abc\" is an invalid integer." + tail);
+  EXPECT_EQ(tk::ErrorReportText("Done."), "Done." + tail);
+  EXPECT_EQ(tk::ErrorReportText(""), "." + tail);
+}
+
+TEST(ErrorReport, TitleIsTheExecutableNameWithoutFolderOrExtension) {
+  EXPECT_EQ(tk::TitleFromExecutablePath("/usr/games/aimclick"), "aimclick");
+  EXPECT_EQ(tk::TitleFromExecutablePath("/opt/x.y/aim.click.exe"), "aim.click");
+  EXPECT_EQ(tk::TitleFromExecutablePath("aimclick"), "aimclick");
+  EXPECT_EQ(tk::TitleFromExecutablePath("/home/u/.hidden"), ".hidden");
+}
+
+struct ReportTest : testing::Test {
+  ProbeFixture probe;
+  TProbeForm& form = *probe.form;
+  tk::HeadlessBackend& backend = probe.backend;
+};
+
+TEST_F(ReportTest, FailureEndsTheHandlerAndShowsTheReport) {
+  form.on_click = [this] {
+    form.Label1->SetCaption("step done");
+    throw std::runtime_error("it broke");
+    form.Label1->SetCaption("never");  // NOLINT: unreachable on purpose
+  };
+  backend.Click(*form.Button1);
+  ASSERT_EQ(backend.reports.size(), 1u);
+  EXPECT_EQ(backend.reports[0].title, "aimclick");
+  EXPECT_EQ(backend.reports[0].text, tk::ErrorReportText("it broke"));
+  EXPECT_EQ(form.Label1->Caption(), "step done");  // nothing is undone
+  EXPECT_FALSE(backend.ExitStatus());
+}
+
+TEST_F(ReportTest, FailureOfAnyKindReachesTheReport) {
+  form.on_click = [] { throw 42; };
+  backend.Click(*form.Button1);
+  ASSERT_EQ(backend.reports.size(), 1u);
+  EXPECT_EQ(backend.reports[0].text.substr(0, 16), "Unknown failure.");
+}
+
+TEST_F(ReportTest, CancelEndsTheProcessAtOnceWithStatusZero) {
+  backend.answer = [](const auto&) { return tk::ReportAnswer::Cancel; };
+  form.on_change = [] { throw std::runtime_error("bad"); };
+  form.on_click = [this] {
+    form.Edit1->SetText("1");
+    form.Label1->SetCaption("ran after the end");
+  };
+  form.Timer1->SetEnabled(true);
+  backend.Click(*form.Button1);
+  EXPECT_EQ(backend.ExitStatus(), 0);
+  EXPECT_EQ(form.Label1->Caption(), "idle");
+  EXPECT_EQ(backend.RunningCountdowns(), 0u);
+  form.log.clear();
+  backend.Advance(1000);
+  backend.Click(*form.Button1);
+  EXPECT_TRUE(form.log.empty());
+}
+
+TEST_F(ReportTest, TicksGoOnWhileTheReportIsOpenAndFurtherFailuresNeverStack) {
+  int ticks_seen_while_open = 0;
+  form.on_timer = [this, &ticks_seen_while_open] {
+    if (backend.ReportOpen()) ++ticks_seen_while_open;
+    throw std::runtime_error("tick failed");
+  };
+  form.Timer1->SetEnabled(true);
+  int depth_max = 0;
+  backend.answer = [&](const auto&) {
+    depth_max = std::max(depth_max, static_cast<int>(probe.app.ReportOpen()));
+    backend.Advance(1000);  // the user takes a second to answer
+    return tk::ReportAnswer::Ok;
+  };
+  backend.Advance(100);
+  EXPECT_EQ(ticks_seen_while_open, 10);
+  EXPECT_EQ(backend.reports.size(), 1u);
+  EXPECT_FALSE(probe.app.ReportOpen());
+  // Once answered, the next failure brings up a report again.
+  backend.answer = nullptr;
+  backend.Advance(100);
+  EXPECT_EQ(backend.reports.size(), 2u);
+}
+
+TEST_F(ReportTest, CloseEndsTheLoopWithoutAnotherTick) {
+  form.Timer1->SetEnabled(true);
+  backend.Advance(50);
+  backend.Close(form);
+  EXPECT_TRUE(backend.LoopQuit());
+  EXPECT_TRUE(probe.app.Terminated());
+  form.log.clear();
+  backend.Advance(1000);
+  EXPECT_TRUE(form.log.empty());
+  EXPECT_TRUE(backend.reports.empty());
+}
+
+TEST_F(ReportTest, CloseWhileAReportIsOpenEndsWithoutFurtherTicks) {
+  form.on_click = [] { throw std::runtime_error("x"); };
+  form.Timer1->SetEnabled(true);
+  backend.answer = [this](const auto&) {
+    backend.Close(form);
+    return tk::ReportAnswer::Ok;
+  };
+  backend.Click(*form.Button1);
+  form.log.clear();
+  backend.Advance(1000);
+  EXPECT_TRUE(form.log.empty());
+  EXPECT_TRUE(probe.app.Terminated());
+}
+
+}  // namespace

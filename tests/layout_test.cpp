@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "probe_form.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/layout.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const tk::ELayoutError& e) {
+    return e.what();
+  }
+  return "no failure";
+}
+
+TEST(ParseLayout, ReadsNestedBlocksAndValueKinds) {
+  const tk::LayoutNode root = tk::ParseLayout(
+      "# comment\r\nform F: TF {\n  A = -5\n  B = \"say \\\"hi\\\" \\\\ Интервал\"\n  C = clAqua\n"
+      "  X: TButton {\n    Left = 4294967295\n  }\n}\n\n");
+  EXPECT_EQ(root.name, "F");
+  EXPECT_EQ(root.class_name, "TF");
+  ASSERT_EQ(root.properties.size(), 3u);
+  EXPECT_EQ(root.properties[0].value.integer, -5);
+  EXPECT_EQ(root.properties[1].value.text, "say \"hi\" \\ Интервал");
+  EXPECT_EQ(root.properties[2].value.kind, tk::LayoutValue::Kind::Identifier);
+  EXPECT_EQ(root.properties[2].line, 5);
+  ASSERT_EQ(root.children.size(), 1u);
+  EXPECT_EQ(root.children[0].line, 6);
+  EXPECT_EQ(root.children[0].properties[0].value.integer, 4294967295);
+}
+
+struct Malformed {
+  std::string text;
+  std::string message;
+};
+
+class ParseLayoutRejects : public testing::TestWithParam<Malformed> {};
+
+TEST_P(ParseLayoutRejects, NamesTheLineAndTheReason) {
+  EXPECT_EQ(FailureOf([&] { tk::ParseLayout(GetParam().text); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseLayoutRejects,
+    testing::Values(
+        Malformed{"", "layout line 1: no form in the layout"},
+        Malformed{"window F: TF {\n}", "layout line 1: a layout starts with \"form Name: Class {\""},
+        Malformed{"form F TF {\n}", "layout line 1: expected ':'"},
+        Malformed{"form F: TF\n}", "layout line 1: expected '{'"},
+        Malformed{"form F: TF {\n  A = 1\n", "layout line 1: block F is not closed"},
+        Malformed{"form F: TF {\n  A 1\n}", "layout line 2: expected '='"},
+        Malformed{"form F: TF {\n  A =\n}", "layout line 2: expected a value"},
+        Malformed{"form F: TF {\n  A = \"open\n}", "layout line 2: unterminated string"},
+        Malformed{"form F: TF {\n  A = \"\\n\"\n}", "layout line 2: only \\\" and \\\\ may follow a backslash"},
+        Malformed{"form F: TF {\n  A = 4294967296\n}", "layout line 2: number out of range"},
+        Malformed{"form F: TF {\n  A = -2147483649\n}", "layout line 2: number out of range"},
+        Malformed{"form F: TF {\n  A = 1 2\n}", "layout line 2: unexpected text \"2\""},
+        Malformed{"form F: TF {\n  A = 1\n  A = 2\n}", "layout line 3: property A is set twice"},
+        Malformed{"form F: TF {\n}\nform G: TG {\n}", "layout line 3: text after the end of the form"},
+        Malformed{"form F: TF {\n  }}\n}", "layout line 2: unexpected text \"}\""}));
+
+TEST(FormLayout, MissingLayoutNamesTheClass) {
+  tk::HeadlessBackend backend;
+  const tk::Resources none;
+  tk::TApplication app(backend, none);
+  TProbeForm* form = nullptr;
+  EXPECT_EQ(FailureOf([&] { app.CreateForm(form); }), "No stored layout for the form class TProbeForm");
+}
+
+class FormLayoutRejects : public testing::TestWithParam<Malformed> {};
+
+TEST_P(FormLayoutRejects, FailsInsteadOfBuildingAPartialForm) {
+  EXPECT_THAT(FailureOf([] { ProbeFixture probe(GetParam().text.c_str()); }), HasSubstr(GetParam().message));
+}
+
+// Each case breaks one thing in an otherwise good layout.
+std::string ProbeWith(const std::string& from, const std::string& to) {
+  std::string text = kProbeLayout;
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormLayoutRejects,
+    testing::Values(
+        Malformed{ProbeWith("TProbeForm", "TOther"), "layout line 1: the layout is for TOther, not TProbeForm"},
+        Malformed{ProbeWith("Caption = \"Go\"", "Colour = clAqua"), "layout line 10: Colour: TButton has no such property"},
+        Malformed{ProbeWith("OnClick = Button1Click", "OnClick = Missing"), "layout line 12: OnClick: the form has no handler Missing"},
+        Malformed{ProbeWith("Caption = \"Go\"", "Caption = 5"), "layout line 10: Caption: expected a string"},
+        Malformed{ProbeWith("Enabled = False", "Enabled = Maybe"), "Enabled: expected one of False, True"},
+        Malformed{ProbeWith("Button1: TButton", "Button1: TLabel"), "layout line 9: Button1 is not a TLabel in TProbeForm"},
+        Malformed{ProbeWith("Button1: TButton", "Button9: TButton"), "TProbeForm has no field Button9"},
+        Malformed{ProbeWith("Label1: TLabel", "Label1: TCheckBox"), "unknown component class TCheckBox"},
+        Malformed{ProbeWith("  Timer1: TTimer {\n    Enabled = False\n    Interval = 100\n    OnTimer = Timer1Timer\n  }\n", ""),
+                  "the layout of TProbeForm does not create Timer1"}));
+
+TEST(FormLayout, CheckLayoutCatchesWhatTheBuildCanSeeWithoutTheFormClass) {
+  EXPECT_NO_THROW(tk::TForm::CheckLayout(kProbeLayout));
+  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Go\"", "Colour = 1")); }),
+              HasSubstr("TButton has no such property"));
+  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Label1: TLabel", "Label1: TMemo")); }),
+              HasSubstr("unknown component class TMemo"));
+  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Probe\"", "Caption = 1")); }),
+              HasSubstr("Caption: expected a string"));
+}
+
+TEST(FormLayout, BuildsEveryControlBeforeOnCreateRuns) {
+  ProbeFixture probe;
+  EXPECT_EQ(probe.app.MainForm(), probe.form);
+  EXPECT_EQ(probe.form->Caption(), "Probe");
+  EXPECT_EQ(probe.form->Button1->Caption(), "Go");
+  // OnCreate saw the finished box, and building it raised no OnChange.
+  EXPECT_EQ(probe.form->log, std::vector<std::string>{"FormCreate:0"});
+}
+
+}  // namespace

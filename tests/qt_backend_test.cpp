@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <cstdlib>
+#include <memory>
+
+#include "program_resources.h"
+#include "toolkit/backends/qt/qt_backend.h"
+#include "toolkit/backends/qt/qt_form_window.h"
+#include "unit1.h"
+
+namespace {
+
+tk::QtBackend* backend = nullptr;
+
+// The game on the Qt backend, shown on the offscreen platform.
+struct QtGameTest : testing::Test {
+  QtGameTest() {
+    scores = 0;
+    app = std::make_unique<tk::TApplication>(*backend, ProgramResources());
+    app->Initialize();
+    app->CreateForm(Form1);
+    window = dynamic_cast<tk::QtFormWindow*>(Form1->Peer());
+    window->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  ~QtGameTest() override {
+    app.reset();
+    Form1 = nullptr;
+  }
+
+  QLineEdit* Box() const { return qobject_cast<QLineEdit*>(window->NativeOf(*Form1->Edit1)); }
+  QPushButton* Target() const { return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button1)); }
+  QPushButton* Start() const { return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button2)); }
+
+  // Answers the next error report by pressing `button`, and keeps its title and text.
+  void AnswerNextReport(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [this, button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      report_title = box->windowTitle();
+      report_text = box->text();
+      report_icon = box->icon();
+      report_default_is_ok = box->defaultButton() == box->button(QMessageBox::Ok);
+      box->button(button)->click();
+    });
+  }
+
+  std::unique_ptr<tk::TApplication> app;
+  tk::QtFormWindow* window = nullptr;
+  QString report_title, report_text;
+  QMessageBox::Icon report_icon = QMessageBox::NoIcon;
+  bool report_default_is_ok = false;
+};
+
+TEST_F(QtGameTest, WindowHasTheStoredGeometryTextsAndNativeControls) {
+  EXPECT_EQ(window->windowTitle(), "Form1");
+  EXPECT_EQ(window->size(), QSize(139, 353));
+  EXPECT_EQ(window->pos(), QPoint(301, 160));
+  EXPECT_EQ(Box()->text(), "0");
+  EXPECT_EQ(Box()->geometry().topLeft(), QPoint(504, 0));
+  EXPECT_EQ(Box()->width(), 80);
+  EXPECT_EQ(Target()->geometry(), QRect(512, 504, 24, 23));
+  EXPECT_EQ(Target()->text(), "Button1");
+  EXPECT_EQ(Target()->palette().color(QPalette::Button), QColor(0, 255, 255));
+  EXPECT_EQ(Start()->geometry(), QRect(584, 0, 75, 25));
+  EXPECT_EQ(Start()->text(), "Button2");
+  for (QWidget* native : {static_cast<QWidget*>(Box()), static_cast<QWidget*>(Target()), static_cast<QWidget*>(Start())}) {
+    EXPECT_TRUE(native->testAttribute(Qt::WA_NativeWindow)) << native->objectName().toStdString();
+  }
+}
+
+TEST_F(QtGameTest, FocusStartsOnTheSelectedBoxAndTabWalksTheControls) {
+  EXPECT_TRUE(Box()->hasFocus());
+  EXPECT_EQ(Box()->selectedText(), "0");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(Target()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(Start()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(Box()->hasFocus());
+  EXPECT_EQ(Box()->selectedText(), "0");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(Start()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_TRUE(Target()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_TRUE(Start()->hasFocus());
+}
+
+TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
+  QTest::mouseClick(Target(), Qt::LeftButton);
+  EXPECT_EQ(Box()->text(), "1");
+  EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
+  Target()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Target(), Qt::Key_Space);
+  EXPECT_EQ(Box()->text(), "2");
+  QTest::keyPress(Target(), Qt::Key_Return);
+  EXPECT_EQ(Box()->text(), "2") << "Enter clicks on its release";
+  QTest::keyRelease(Target(), Qt::Key_Return);
+  EXPECT_EQ(Box()->text(), "3");
+  EXPECT_TRUE(Form1->Timer1->Enabled());
+}
+
+TEST_F(QtGameTest, TypingRaisesOneChangePerEditAndStepsTheLadder) {
+  QTest::keyClicks(Box(), "2");
+  EXPECT_EQ(Form1->Edit1->Text(), "2");
+  EXPECT_EQ(Form1->Timer1->Interval(), 3000u);
+  QTest::keyClicks(Box(), "0");
+  EXPECT_EQ(Form1->Edit1->Text(), "20");
+  EXPECT_EQ(Form1->Timer1->Interval(), 2600u);
+  QTest::keyClick(Box(), Qt::Key_Left);
+  QTest::keyClicks(Box(), "1");  // the caret stays where the user put it
+  EXPECT_EQ(Box()->text(), "210");
+  EXPECT_EQ(Box()->cursorPosition(), 2);
+  EXPECT_EQ(Form1->Timer1->Interval(), 2200u);
+}
+
+TEST_F(QtGameTest, StartButtonClickWritesTheLabel) {
+  QTest::mouseClick(Start(), Qt::LeftButton);
+  EXPECT_EQ(Form1->Label1->Caption(), "Интервал: 3000 мс ");
+  EXPECT_TRUE(Form1->Timer1->Enabled());
+}
+
+TEST_F(QtGameTest, UnreadableTextBringsUpTheReportWithTheExactText) {
+  AnswerNextReport(QMessageBox::Ok);
+  QTest::keyClicks(Box(), "a");
+  EXPECT_EQ(report_title, "qt_backend_tests");
+  EXPECT_EQ(report_text, "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
+                         "Press Cancel to kill the program.");
+  EXPECT_EQ(report_icon, QMessageBox::Critical);
+  EXPECT_TRUE(report_default_is_ok);
+  EXPECT_FALSE(app->Terminated());
+  EXPECT_EQ(Box()->text(), "a");
+}
+
+TEST_F(QtGameTest, PreciseTimerTicksThroughTheEventLoop) {
+  QTest::mouseClick(Target(), Qt::LeftButton);
+  Form1->Timer1->SetInterval(20);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Form1->Edit1->Text() == "-2"; }, 2000));
+  EXPECT_EQ(Box()->text(), "-2");
+}
+
+TEST_F(QtGameTest, PlayAreaTurnsPurpleUnderTheControlsAfterATick) {
+  window->resize(800, 600);
+  QTest::mouseClick(Target(), Qt::LeftButton);
+  const QColor background = window->grab().toImage().pixelColor(700, 300);
+  Form1->Timer1->Elapsed(Form1->Timer1->Countdown());
+  QTest::qWait(50);  // the repaint runs from the event loop
+  const QImage shot = window->grab().toImage();
+  const QColor purple(128, 0, 128);
+  EXPECT_EQ(shot.pixelColor(0, 300), purple);
+  EXPECT_EQ(shot.pixelColor(657, 543), purple);
+  EXPECT_EQ(shot.pixelColor(658, 300), background);
+  EXPECT_EQ(shot.pixelColor(300, 544), background);
+  // The box and the start button are drawn over the play area, and the label's text too.
+  EXPECT_NE(shot.pixelColor(Box()->geometry().center()), purple);
+  EXPECT_NE(shot.pixelColor(Start()->geometry().center()), purple);
+  bool label_ink = false;
+  for (int x = 504; x < 560; ++x) {
+    for (int y = 24; y < 37; ++y) label_ink = label_ink || shot.pixelColor(x, y) != purple;
+  }
+  EXPECT_TRUE(label_ink);
+}
+
+TEST_F(QtGameTest, ClickOnThePlayAreaChangesNothing) {
+  window->resize(800, 600);
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(510, 30));  // on the label
+  EXPECT_EQ(Box()->text(), "0");
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+}
+
+using QtGameDeathTest = QtGameTest;
+
+TEST_F(QtGameDeathTest, CancelEndsTheProcessWithStatusZero) {
+  EXPECT_EXIT(
+      {
+        AnswerNextReport(QMessageBox::Cancel);
+        QTest::keyClicks(Box(), "a");
+        std::exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // test discovery runs without the test environment
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  tk::QtBackend qt(argc, argv);
+  backend = &qt;
+  return RUN_ALL_TESTS();
+}

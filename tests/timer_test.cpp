@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "probe_form.h"
+#include "toolkit/core/errors.h"
+
+namespace {
+
+struct TimerTest : testing::Test {
+  ProbeFixture probe;
+  tk::HeadlessBackend& backend = probe.backend;
+  tk::TTimer& timer = *probe.form->Timer1;
+  int ticks = 0;
+
+  void SetUp() override { probe.form->on_timer = [this] { ++ticks; }; }
+};
+
+TEST_F(TimerTest, DisabledFromTheLayoutHasNoCountdown) {
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(backend.RunningCountdowns(), 0u);
+  backend.Advance(10'000);
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(TimerTest, TicksEveryIntervalOnceEnabled) {
+  timer.SetEnabled(true);
+  backend.Advance(99);
+  EXPECT_EQ(ticks, 0);
+  backend.Advance(1);
+  EXPECT_EQ(ticks, 1);
+  backend.Advance(250);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(TimerTest, SettingTheSameValueKeepsTheCountdown) {
+  timer.SetEnabled(true);
+  backend.Advance(60);
+  timer.SetEnabled(true);
+  timer.SetInterval(100);
+  EXPECT_EQ(backend.UntilTick(timer), 40u);
+}
+
+TEST_F(TimerTest, ChangingEitherSettingRestartsAFullInterval) {
+  timer.SetEnabled(true);
+  backend.Advance(60);
+  timer.SetInterval(50);
+  EXPECT_EQ(backend.UntilTick(timer), 50u);
+  backend.Advance(30);
+  timer.SetEnabled(false);
+  timer.SetEnabled(true);
+  EXPECT_EQ(backend.UntilTick(timer), 50u);
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(backend.RunningCountdowns(), 1u);
+}
+
+TEST_F(TimerTest, DisabledTimerOnlyStoresTheInterval) {
+  timer.SetInterval(70);
+  EXPECT_EQ(backend.RunningCountdowns(), 0u);
+  timer.SetEnabled(true);
+  EXPECT_EQ(backend.UntilTick(timer), 70u);
+}
+
+TEST_F(TimerTest, ZeroIntervalRunsNoCountdown) {
+  timer.SetEnabled(true);
+  timer.SetInterval(0);
+  EXPECT_EQ(backend.RunningCountdowns(), 0u);
+  backend.Advance(1000);
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(TimerTest, TickOfADroppedCountdownNeverReachesTheHandler) {
+  timer.SetEnabled(true);
+  const tk::CountdownId old = timer.Countdown();
+  timer.SetInterval(200);
+  timer.Elapsed(old);  // a late tick of the countdown just dropped
+  EXPECT_EQ(ticks, 0);
+  timer.Elapsed(timer.Countdown());
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TimerTest, HandlerThatRestartsItsOwnTimerGetsAFullInterval) {
+  probe.form->on_timer = [this] {
+    ++ticks;
+    timer.SetInterval(timer.Interval() == 100 ? 300 : 100);
+  };
+  timer.SetEnabled(true);
+  backend.Advance(100);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(backend.UntilTick(timer), 300u);
+  EXPECT_EQ(backend.RunningCountdowns(), 1u);
+}
+
+TEST_F(TimerTest, RefusedCountdownFailsAndLeavesTheTimerEnabledWithoutOne) {
+  backend.RefuseTimers(true);
+  try {
+    timer.SetEnabled(true);
+    FAIL() << "no failure";
+  } catch (const tk::EOutOfResources& e) {
+    EXPECT_STREQ(e.what(), "No timers available");
+  }
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(timer.Countdown(), 0u);
+  backend.RefuseTimers(false);
+  backend.Advance(1000);
+  EXPECT_EQ(ticks, 0);
+  timer.SetInterval(40);  // the next change that succeeds starts it again
+  backend.Advance(40);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(TimerLifetime, DestroyingTheApplicationStopsEveryCountdown) {
+  tk::HeadlessBackend backend;
+  const tk::Resources resources{{{"TProbeForm", kProbeLayout}}, {}};
+  auto app = std::make_unique<tk::TApplication>(backend, resources);
+  TProbeForm* form = nullptr;
+  app->CreateForm(form);
+  form->Timer1->SetEnabled(true);
+  EXPECT_EQ(backend.RunningCountdowns(), 1u);
+  app.reset();
+  EXPECT_EQ(backend.RunningCountdowns(), 0u);
+}
+
+}  // namespace
