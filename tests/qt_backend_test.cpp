@@ -10,10 +10,13 @@
 #include <functional>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "program_resources.h"
 #include "toolkit/backends/qt/qt_backend.h"
 #include "toolkit/backends/qt/qt_form_window.h"
+#include "toolkit/backends/qt/qt_handler_scope.h"
 #include "unit1.h"
 
 namespace {
@@ -176,6 +179,55 @@ TEST_F(QtGameTest, ClickOnThePlayAreaChangesNothing) {
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(510, 30));  // on the label
   EXPECT_EQ(Box()->text(), "0");
   EXPECT_FALSE(Form1->Timer1->Enabled());
+}
+
+// Counts the moves Qt makes of one widget.
+struct MoveCounter : QObject {
+  int moves = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    moves += event->type() == QEvent::Move;
+    return false;
+  }
+};
+
+TEST_F(QtGameTest, EachJumpMovesTheTargetsWindowOnceByAClickOrATick) {
+  // A place no draw gives, so both Left and Top change at the next jump.
+  Form1->Button1->SetLeft(-100);
+  Form1->Button1->SetTop(-100);
+  MoveCounter counter;
+  Target()->installEventFilter(&counter);
+
+  QTest::mouseClick(Target(), Qt::LeftButton);
+  EXPECT_EQ(counter.moves, 1);
+  EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
+
+  counter.moves = 0;
+  Form1->Timer1->SetInterval(20);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Edit1->Text() != "1"; }, 2000));
+  Form1->Timer1->SetEnabled(false);
+  const int ticks = (1 - std::stoi(Form1->Edit1->Text())) / 3;  // each tick charged a miss
+  EXPECT_GE(ticks, 1);
+  EXPECT_EQ(counter.moves, ticks);
+  EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
+}
+
+TEST_F(QtGameTest, MovesOfAFailedHandlerAreOnScreenWhileItsReportIsOpen) {
+  QPoint target_during_report;
+  QTimer::singleShot(0, [this, &target_during_report] {
+    target_during_report = Target()->pos();
+    qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->button(QMessageBox::Ok)->click();
+  });
+  {
+    tk::QtHandlerScope handler;  // as when Qt runs a handler
+    app->Dispatch(
+        [](tk::TObject*) {
+          Form1->Button1->SetLeft(40);
+          Form1->Button1->SetTop(50);
+          throw std::runtime_error("No timers available");
+        },
+        nullptr);
+  }
+  EXPECT_EQ(target_during_report, QPoint(40, 50));
 }
 
 using QtGameDeathTest = QtGameTest;

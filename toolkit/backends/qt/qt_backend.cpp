@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "qt_form_window.h"
+#include "qt_handler_scope.h"
 
 namespace tk {
 
@@ -39,6 +40,7 @@ class QtBackend::Countdowns : public QObject {
   void timerEvent(QTimerEvent* event) override {
     const auto found = running_.find(event->timerId());
     if (found == running_.end()) return;
+    QtHandlerScope scope;
     found->second.timer->Elapsed(found->second.id);
   }
 
@@ -93,6 +95,7 @@ CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) 
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 
 ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
+  QtHandlerScope::ApplyHeld();  // the window shows what the failed handler did before the report
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
                   QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);

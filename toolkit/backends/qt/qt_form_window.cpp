@@ -10,6 +10,7 @@
 #include "../../core/button.h"
 #include "../../core/edit.h"
 #include "../../core/image.h"
+#include "qt_handler_scope.h"
 #include "qt_native_controls.h"
 
 namespace tk {
@@ -46,8 +47,10 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
   QWidget* native = nullptr;
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
     auto* line = new QtLineEdit(ToQString(edit->Text()), this);
-    connect(line, &QLineEdit::textEdited, this,
-            [edit](const QString& text) { edit->UserEdited(text.toStdString()); });
+    connect(line, &QLineEdit::textEdited, this, [edit](const QString& text) {
+      QtHandlerScope scope;
+      edit->UserEdited(text.toStdString());
+    });
     native = line;
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
     auto* push = new QtPushButton(ToQString(button->Caption()), this);
@@ -56,7 +59,10 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
       face.setColor(QPalette::Button, ToQColor(button->Color()));
       push->setPalette(face);
     }
-    connect(push, &QPushButton::clicked, this, [button] { button->Click(); });
+    connect(push, &QPushButton::clicked, this, [button] {
+      QtHandlerScope scope;
+      button->Click();
+    });
     native = push;
   } else {
     native = new QWidget(this);
@@ -101,7 +107,7 @@ void QtFormWindow::ControlChanged(TControl& control, Change what) {
   if (QWidget* native = NativeOf(control)) {
     switch (what) {
       case Change::Bounds:
-        PlaceNative(control, *native);
+        QtHandlerScope::Place(native, [this, &control, native] { PlaceNative(control, *native); });
         break;
       case Change::Text:
         if (auto* line = qobject_cast<QLineEdit*>(native)) {
@@ -179,12 +185,14 @@ void QtFormWindow::mouseReleaseEvent(QMouseEvent* event) {
   TControl* pressed = std::exchange(pressed_, nullptr);
   if (event->button() == Qt::LeftButton && pressed != nullptr &&
       pressed == DrawnControlAt(event->position().toPoint())) {
+    QtHandlerScope scope;
     pressed->Click();
   }
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event) {
   event->accept();
+  QtHandlerScope scope;
   form_.CloseRequested();
 }
 

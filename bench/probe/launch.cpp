@@ -1,0 +1,91 @@
+#include "launch.h"
+
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+#include "proc_stats.h"
+
+Launched LaunchAndAwaitFirstFrame(XSession& x, const std::vector<std::string>& argv,
+                                  const std::string& log, Clock::duration timeout) {
+  x.Discard();
+  x.WatchScreenDamage(true);
+  Launched launched{ChildProcess(argv, log)};
+  const auto deadline = launched.process.StartedAt() + timeout;
+
+  // Windows created since the start, by id, at their latest geometry. Only these can be the
+  // program's; a window shown before the start belongs to someone else.
+  std::map<Window, Rect> created;
+  std::optional<PaintCoverage> coverage;
+  while (auto stamped = x.Next(deadline)) {
+    const XEvent& e = stamped->event;
+    if (e.type == CreateNotify && e.xcreatewindow.parent == x.Root()) {
+      created[e.xcreatewindow.window] = {e.xcreatewindow.x, e.xcreatewindow.y,
+                                         e.xcreatewindow.width, e.xcreatewindow.height};
+    } else if (e.type == ConfigureNotify && e.xconfigure.event == x.Root() &&
+               created.contains(e.xconfigure.window)) {
+      created[e.xconfigure.window] = {e.xconfigure.x, e.xconfigure.y, e.xconfigure.width,
+                                      e.xconfigure.height};
+    } else if (e.type == MapNotify && e.xmap.event == x.Root() && !coverage &&
+               created.contains(e.xmap.window)) {
+      launched.window = e.xmap.window;
+      coverage.emplace(Intersection(created[launched.window], x.Screen()));
+    } else if (coverage && x.IsDamage(e)) {
+      coverage->Paint(x.DamagedArea(e));
+      if (coverage->Complete()) {
+        launched.to_first_frame = stamped->at - launched.process.StartedAt();
+        break;
+      }
+    }
+  }
+  x.WatchScreenDamage(false);
+  if (!coverage || !coverage->Complete())
+    throw std::runtime_error(argv.at(0) + " showed no complete frame in time");
+  if (x.PidOf(launched.window) != launched.process.Pid()) {
+    throw std::runtime_error("the window mapped after starting " + argv.at(0) + " is not its own");
+  }
+  return launched;
+}
+
+void SleepUntil(Clock::time_point until) { std::this_thread::sleep_until(until); }
+
+bool AwaitQuiet(pid_t pid, Clock::duration quiet, Clock::duration timeout,
+                const std::function<void(Clock::time_point)>& wait_until) {
+  constexpr std::uint64_t kQuietCpuNs = 1'000'000;
+  const auto deadline = Clock::now() + timeout;
+  auto since = Clock::now();
+  std::uint64_t cpu_since = Total(SampleUsage(pid)).cpu_ns;
+  while (Clock::now() < deadline) {
+    wait_until(Clock::now() + quiet / 4);
+    const std::uint64_t cpu = Total(SampleUsage(pid)).cpu_ns;
+    if (cpu - cpu_since >= kQuietCpuNs) {
+      since = Clock::now();
+      cpu_since = cpu;
+    } else if (Clock::now() - since >= quiet) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void AwaitSize(XSession& x, Window window, int width, int height, Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (auto stamped = x.Next(deadline)) {
+    const XEvent& e = stamped->event;
+    if (e.type == ConfigureNotify && e.xconfigure.window == window && e.xconfigure.width == width &&
+        e.xconfigure.height == height) {
+      return;
+    }
+  }
+  throw std::runtime_error("a window did not take the size it was given");
+}
+
+void Close(XSession& x, Launched& launched) {
+  launched.process.End();
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (auto stamped = x.Next(deadline)) {
+    const XEvent& e = stamped->event;
+    if (e.type == DestroyNotify && e.xdestroywindow.window == launched.window) return;
+  }
+  throw std::runtime_error("the server kept a window of an ended program");
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+// The player, played by xdotool: every action goes through the X server's test input, as a
+// real pointer and keyboard would.
+class Player {
+ public:
+  explicit Player(std::string log) : log_(std::move(log)) {}
+
+  // Returns once the resize request is sent.
+  void Resize(Window window, int width, int height) const;
+  // Clicks at (x, y) inside `window`; the click is under way when this returns.
+  ChildProcess Click(Window window, int x, int y) const;
+  // Clicks into the score box at (x, y), and for each text, made of digits, selects all and
+  // types it.
+  ChildProcess TypeScores(Window box, int x, int y, const std::vector<std::string>& texts) const;
+
+ private:
+  std::string log_;
+};

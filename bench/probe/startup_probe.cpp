@@ -1,0 +1,45 @@
+#include "startup_probe.h"
+
+#include <stdexcept>
+
+#include "launch.h"
+#include "proc_stats.h"
+#include "stats.h"
+
+std::vector<StartupSamples> MeasureStartup(XSession& x, const std::vector<NamedProgram>& programs,
+                                           int rounds, const std::string& log) {
+  std::vector<StartupSamples> samples;
+  for (const NamedProgram& program : programs) samples.push_back({program.name, {}, {}});
+  for (int round = 0; round <= rounds; ++round) {
+    // Each program goes first in turn, so none always meets the caches as another left them.
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      const std::size_t which = (i + static_cast<std::size_t>(round)) % programs.size();
+      Launched launched =
+          LaunchAndAwaitFirstFrame(x, {programs[which].path}, log, std::chrono::seconds(10));
+      if (!AwaitQuiet(launched.process.Pid(), std::chrono::milliseconds(150),
+                      std::chrono::seconds(5))) {
+        throw std::runtime_error(programs[which].name + " did not go quiet after start-up");
+      }
+      const Memory memory = SampleMemory(launched.process.Pid());
+      Close(x, launched);
+      if (round == 0) continue;
+      samples[which].first_frame_ms.push_back(Milliseconds(launched.to_first_frame));
+      samples[which].peak_rss_kib.push_back(static_cast<double>(memory.peak_kib));
+    }
+  }
+  return samples;
+}
+
+void WriteStartup(JsonWriter& json, const std::vector<StartupSamples>& samples) {
+  json.BeginObject();
+  for (const StartupSamples& program : samples) {
+    json.Key(program.name);
+    json.BeginObject();
+    json.Field("first_frame_ms", program.first_frame_ms);
+    json.Field("first_frame_median_ms", NearestRank(program.first_frame_ms, 50));
+    json.Field("peak_rss_kib", program.peak_rss_kib);
+    json.Field("peak_rss_median_kib", NearestRank(program.peak_rss_kib, 50));
+    json.EndObject();
+  }
+  json.EndObject();
+}

@@ -1,0 +1,304 @@
+#include "tick_probe.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "game_controls.h"
+#include "launch.h"
+#include "move_watch.h"
+#include "stats.h"
+
+namespace {
+
+constexpr int kPlayWidth = 700;
+constexpr int kPlayHeight = 600;
+constexpr std::int64_t kSlowestMs = 3000;
+constexpr std::int64_t kFastestMs = 600;
+constexpr std::size_t kPeriodsPerRung = 21;
+constexpr auto kIdleLength = std::chrono::seconds(20);
+constexpr auto kSettle = std::chrono::milliseconds(500);
+constexpr auto kGrace = std::chrono::seconds(2);
+// Half a ladder step: a period further off than this means the timer left the rung.
+constexpr double kOffRungMs = 200;
+// A miss costs three points, so from 0, or from a typed 7, the score first lands on a
+// multiple of ten, and steps the ladder, at the tenth tick. Typing 7 again after every
+// ninth tick holds the timer at its rung.
+constexpr int kTicksBetweenRetypes = 9;
+const std::string kHoldingScore = "7";
+// Into the right end of the score box, which the target never covers.
+constexpr int kBoxX = 72;
+constexpr int kBoxY = 10;
+
+// Reads the watch: the jumps of the baseline's buttons are kept by window, those of the
+// game's target are handed back.
+class Router {
+ public:
+  Router(MoveWatch& watch, Window target) : watch_(watch), target_(target) {}
+
+  std::optional<Clock::time_point> NextTargetMove(Clock::time_point deadline) {
+    while (const auto seen = watch_.Next(deadline)) {
+      if (seen->kind != MoveWatch::Kind::Move) continue;
+      if (seen->window == target_) return seen->at;
+      jumps_[seen->window].push_back(seen->at);
+    }
+    return std::nullopt;
+  }
+
+  // The jumps of `window` within [from, to].
+  std::vector<Clock::time_point> JumpsOf(Window window, Clock::time_point from,
+                                         Clock::time_point to) const {
+    std::vector<Clock::time_point> within;
+    const auto found = jumps_.find(window);
+    if (found == jumps_.end()) return within;
+    for (const auto at : found->second) {
+      if (at >= from && at <= to) within.push_back(at);
+    }
+    return within;
+  }
+
+ private:
+  MoveWatch& watch_;
+  Window target_;
+  std::map<Window, std::vector<Clock::time_point>> jumps_;
+};
+
+// The ticks at one rung, and the typing that keeps the ladder there.
+class Rung {
+ public:
+  Rung(Router& router, const Player& player, Window score_box, std::int64_t interval_ms)
+      : router_(router),
+        player_(player),
+        score_box_(score_box),
+        interval_(std::chrono::milliseconds(interval_ms)) {
+    periods_.interval_ms = interval_ms;
+  }
+
+  // Waits for the tick the count starts from.
+  void AwaitFirstTick() { OnTick(AwaitTick(), false); }
+
+  // Handles the ticks that come until `until`.
+  void RunUntil(Clock::time_point until) {
+    while (const auto tick =
+               router_.NextTargetMove(std::min(until, last_tick_ + interval_ + kGrace))) {
+      OnTick(*tick, true);
+    }
+    if (Clock::now() < until) throw std::runtime_error("a tick did not come");
+  }
+
+  // Handles ticks until the rung has all its periods.
+  void RunToFullCount() {
+    while (periods_.game_ms.size() < kPeriodsPerRung) OnTick(AwaitTick(), true);
+    FinishTyping();
+  }
+
+  Clock::time_point FirstTick() const { return ticks_.front(); }
+  Clock::time_point LastTick() const { return ticks_.back(); }
+  std::int64_t TicksBetween(Clock::time_point from, Clock::time_point to) const {
+    std::int64_t count = 0;
+    for (const auto at : ticks_) count += at >= from && at <= to;
+    return count;
+  }
+
+  RungPeriods Periods(const Router& router, Window baseline_jumper) const {
+    RungPeriods periods = periods_;
+    const auto jumps = router.JumpsOf(baseline_jumper, FirstTick(), LastTick());
+    for (std::size_t i = 1; i < jumps.size(); ++i)
+      periods.baseline_ms.push_back(Milliseconds(jumps[i] - jumps[i - 1]));
+    return periods;
+  }
+
+ private:
+  Clock::time_point AwaitTick() {
+    const auto from = ticks_.empty() ? Clock::now() : last_tick_;
+    const auto tick = router_.NextTargetMove(from + interval_ + kGrace);
+    if (!tick) throw std::runtime_error("a tick did not come");
+    return *tick;
+  }
+
+  void OnTick(Clock::time_point at, bool counts) {
+    if (counts) {
+      const double period = Milliseconds(at - last_tick_);
+      if (std::abs(period - static_cast<double>(periods_.interval_ms)) > kOffRungMs) {
+        throw std::runtime_error("a period of " + std::to_string(period) +
+                                 " ms: the timer left the " + std::to_string(periods_.interval_ms) +
+                                 " ms rung");
+      }
+      periods_.game_ms.push_back(period);
+    }
+    last_tick_ = at;
+    ticks_.push_back(at);
+    if (++ticks_since_typing_ == kTicksBetweenRetypes) {
+      FinishTyping();
+      typing_.emplace(player_.TypeScores(score_box_, kBoxX, kBoxY, {kHoldingScore}));
+      ticks_since_typing_ = 0;
+    }
+  }
+
+  void FinishTyping() {
+    if (typing_ && typing_->WaitForExit(kGrace) != 0)
+      throw std::runtime_error("typing into the score box failed");
+    typing_.reset();
+  }
+
+  Router& router_;
+  const Player& player_;
+  Window score_box_;
+  Clock::duration interval_;
+  RungPeriods periods_;
+  std::vector<Clock::time_point> ticks_;
+  Clock::time_point last_tick_{};
+  int ticks_since_typing_ = 0;
+  std::optional<ChildProcess> typing_;
+};
+
+Launched LaunchQuiet(XSession& x, const std::vector<std::string>& argv, const std::string& log) {
+  Launched launched = LaunchAndAwaitFirstFrame(x, argv, log, std::chrono::seconds(10));
+  if (!AwaitQuiet(launched.process.Pid(), std::chrono::milliseconds(200),
+                  std::chrono::seconds(5))) {
+    throw std::runtime_error(argv.at(0) + " did not go quiet");
+  }
+  return launched;
+}
+
+// Waits for a helper while reading the watch, so that no event is stamped late.
+void AwaitHelper(ChildProcess& helper, Router& router, const char* what) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (helper.Running() && Clock::now() < deadline)
+    router.NextTargetMove(Clock::now() + std::chrono::milliseconds(5));
+  if (helper.WaitForExit(kGrace) != 0) throw std::runtime_error(std::string(what) + " failed");
+}
+
+}  // namespace
+
+TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player& player,
+                         const std::string& log) {
+  // The jumpers first, beside where the game's window will be; they tick from the start.
+  Launched slow_jumper =
+      LaunchQuiet(x, {programs.timer_baseline, std::to_string(kSlowestMs), "0", "0"}, log);
+  Launched fast_jumper =
+      LaunchQuiet(x, {programs.timer_baseline, std::to_string(kFastestMs), "0", "140"}, log);
+  Launched plain = LaunchQuiet(x, {programs.baseline}, log);
+  Launched game = LaunchAndAwaitFirstFrame(x, {programs.game}, log, std::chrono::seconds(10));
+  const pid_t pid = game.process.Pid();
+  player.Resize(game.window, kPlayWidth, kPlayHeight);
+  AwaitSize(x, game.window, kPlayWidth, kPlayHeight, std::chrono::seconds(5));
+  if (!AwaitQuiet(pid, std::chrono::milliseconds(200), std::chrono::seconds(5))) {
+    throw std::runtime_error("the game did not go quiet");
+  }
+  const GameControls controls = FindControls(x, game.window);
+  const Window slow_button = OnlyChild(x, slow_jumper.window);
+  const Window fast_button = OnlyChild(x, fast_jumper.window);
+  MoveWatch watch(x);
+  for (const Window window : {controls.target, slow_button, fast_button}) watch.Follow(window);
+  Router router(watch, controls.target);
+
+  ChildProcess start = player.Click(controls.start_button, 37, 12);
+  AwaitHelper(start, router, "clicking the start button");
+  Rung slowest(router, player, controls.score_box, kSlowestMs);
+  slowest.AwaitFirstTick();
+
+  // Nothing but the timers happens until the first retyping, nine ticks from the first.
+  TickResults results;
+  const auto idle_from = slowest.FirstTick() + kSettle;
+  const auto idle_to = idle_from + kIdleLength;
+  slowest.RunUntil(idle_from);
+  const ProcessUsage game_before = SampleUsage(pid);
+  const ProcessUsage plain_before = SampleUsage(plain.process.Pid());
+  const ProcessUsage jumper_before = SampleUsage(slow_jumper.process.Pid());
+  slowest.RunUntil(idle_to);
+  results.idle = {
+      .seconds = std::chrono::duration<double>(kIdleLength).count(),
+      .ticks = slowest.TicksBetween(idle_from, idle_to),
+      .game = UsageBetween(game_before, SampleUsage(pid)),
+      .baseline = UsageBetween(plain_before, SampleUsage(plain.process.Pid())),
+      .timer_baseline_ticks =
+          static_cast<std::int64_t>(router.JumpsOf(slow_button, idle_from, idle_to).size()),
+      .timer_baseline = UsageBetween(jumper_before, SampleUsage(slow_jumper.process.Pid()))};
+  slowest.RunToFullCount();
+  results.slowest = slowest.Periods(router, slow_button);
+
+  // Six multiples of ten walk the ladder from 3000 down to 600 ms; 7 then holds it there.
+  ChildProcess walk = player.TypeScores(controls.score_box, kBoxX, kBoxY,
+                                        {"10", "20", "30", "40", "50", "60", kHoldingScore});
+  AwaitHelper(walk, router, "typing the ladder down");
+  Rung fastest(router, player, controls.score_box, kFastestMs);
+  fastest.AwaitFirstTick();
+  fastest.RunToFullCount();
+  results.fastest = fastest.Periods(router, fast_button);
+
+  for (Launched* launched : {&game, &plain, &fast_jumper, &slow_jumper}) Close(x, *launched);
+  return results;
+}
+
+namespace {
+
+void WriteDeviation(JsonWriter& json, std::string_view key, const std::vector<double>& periods,
+                    std::int64_t interval) {
+  std::vector<double> deviation;
+  std::vector<double> away;
+  for (const double period : periods) {
+    deviation.push_back(period - static_cast<double>(interval));
+    away.push_back(std::abs(deviation.back()));
+  }
+  json.Key(key);
+  json.BeginObject();
+  json.Field("periods_ms", periods);
+  if (!periods.empty()) {
+    const Summary summary = Summarize(away);
+    json.Field("mean_deviation_ms", Summarize(deviation).mean);
+    json.Field("abs_deviation_p50_ms", summary.p50);
+    json.Field("abs_deviation_p99_ms", summary.p99);
+    json.Field("abs_deviation_max_ms", summary.max);
+  }
+  json.EndObject();
+}
+
+void WriteUsage(JsonWriter& json, std::string_view key, const ProcessUsage& usage) {
+  const ThreadUsage total = Total(usage);
+  json.Key(key);
+  json.BeginObject();
+  json.Field("cpu_ms", static_cast<double>(total.cpu_ns) / 1e6);
+  json.Field("voluntary_switches", total.voluntary_switches);
+  json.Field("involuntary_switches", total.involuntary_switches);
+  json.Key("threads");
+  json.BeginArray();
+  for (const auto& [tid, thread] : usage) {
+    json.BeginObject();
+    json.Field("name", thread.name);
+    json.Field("cpu_ms", static_cast<double>(thread.cpu_ns) / 1e6);
+    json.Field("voluntary_switches", thread.voluntary_switches);
+    json.Field("involuntary_switches", thread.involuntary_switches);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+void WriteRung(JsonWriter& json, std::string_view key, const RungPeriods& rung) {
+  json.Key(key);
+  json.BeginObject();
+  json.Field("interval_ms", rung.interval_ms);
+  WriteDeviation(json, "game", rung.game_ms, rung.interval_ms);
+  WriteDeviation(json, "baseline", rung.baseline_ms, rung.interval_ms);
+  json.EndObject();
+}
+
+}  // namespace
+
+void WriteTicks(JsonWriter& json, const TickResults& results) {
+  json.BeginObject();
+  WriteRung(json, "slowest_rung", results.slowest);
+  WriteRung(json, "fastest_rung", results.fastest);
+  json.Key("idle");
+  json.BeginObject();
+  json.Field("seconds", results.idle.seconds);
+  json.Field("ticks", results.idle.ticks);
+  WriteUsage(json, "game", results.idle.game);
+  WriteUsage(json, "baseline", results.idle.baseline);
+  json.Field("timer_baseline_ticks", results.idle.timer_baseline_ticks);
+  WriteUsage(json, "timer_baseline", results.idle.timer_baseline);
+  json.EndObject();
+  json.EndObject();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "json_writer.h"
+#include "player.h"
+#include "proc_stats.h"
+#include "x_session.h"
+
+// The periods between consecutive jumps at one interval: of the game's target, and over the
+// same span of time of the jumper in a plain Qt window whose timer has that interval.
+struct RungPeriods {
+  std::int64_t interval_ms = 0;
+  std::vector<double> game_ms;
+  std::vector<double> baseline_ms;
+};
+
+// What the game used while it waited, and beside it, over the same time, the plain Qt window
+// with the same controls (no timer) and the plain Qt window whose button jumps every 3000 ms.
+struct IdleCost {
+  double seconds = 0;
+  std::int64_t ticks = 0;
+  ProcessUsage game;
+  ProcessUsage baseline;
+  std::int64_t timer_baseline_ticks = 0;
+  ProcessUsage timer_baseline;
+};
+
+struct TickResults {
+  RungPeriods slowest;
+  RungPeriods fastest;
+  IdleCost idle;
+};
+
+struct TickPrograms {
+  std::string game;
+  std::string baseline;        // the plain window with the game's controls
+  std::string timer_baseline;  // the plain window whose button jumps at each tick
+};
+
+// Starts the game with its start button and never hits the target, so every move is a tick:
+// first at the ladder's top rung, then at its bottom one. The first seconds at the top rung,
+// with no input at all, also give the idle cost.
+TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player& player,
+                         const std::string& log);
+
+void WriteTicks(JsonWriter& json, const TickResults& results);

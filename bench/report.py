@@ -1,0 +1,113 @@
+"""Prints the benchmark table and writes every figure, with the machine, as one JSON file.
+
+Usage: report.py X11_JSON MICRO_JSON OUT_JSON LOADAVG_AT_START
+"""
+import json
+import os
+import platform
+import subprocess
+import sys
+
+
+def machine(load_at_start):
+    model = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")),
+                 "unknown CPU")
+    memory_kib = next(int(line.split()[1]) for line in open("/proc/meminfo") if line.startswith("MemTotal"))
+    release = dict(line.rstrip("\n").split("=", 1) for line in open("/etc/os-release") if "=" in line)
+    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "qt6-base-dev"], capture_output=True, text=True).stdout
+    return {
+        "cpu": model,
+        "cpus": os.cpu_count(),
+        "memory_gib": round(memory_kib / 1024 / 1024, 1),
+        "os": release.get("PRETTY_NAME", "").strip('"'),
+        "kernel": platform.release(),
+        "qt": qt,
+        "load_average_at_start": load_at_start,
+        "load_average_at_end": open("/proc/loadavg").read().split()[0],
+    }
+
+
+def verdict(met):
+    return "met" if met else "MISSED"
+
+
+def ms(value):
+    return f"{value:.2f} ms"
+
+
+def mib(kib):
+    return f"{kib / 1024:.1f} MiB"
+
+
+def rows(x11, micro):
+    """Yields (measure, game, baseline, floor, target, verdict) rows."""
+    start = x11.get("startup")
+    if start:
+        game, base, floor = start["game"], start["baseline"], start["floor"]
+        ratio = game["first_frame_median_ms"] / base["first_frame_median_ms"]
+        yield (f"Start-up, exec to first frame, median of {len(game['first_frame_ms'])}",
+               ms(game["first_frame_median_ms"]), ms(base["first_frame_median_ms"]),
+               ms(floor["first_frame_median_ms"]), f"game/baseline {ratio:.2f} <= 1.15", verdict(ratio <= 1.15))
+        ratio = game["peak_rss_median_kib"] / base["peak_rss_median_kib"]
+        yield ("Peak RSS after start-up, median", mib(game["peak_rss_median_kib"]), mib(base["peak_rss_median_kib"]),
+               mib(floor["peak_rss_median_kib"]), f"game/baseline {ratio:.2f} <= 1.15", verdict(ratio <= 1.15))
+    play = x11.get("play")
+    if play:
+        before, after = play["after_first_fill"]["peak_rss_kib"], play["after_play"]["peak_rss_kib"]
+        yield (f"Peak RSS: first fill -> after {play['play_seconds']:.0f} s of play", f"{mib(before)} -> {mib(after)}",
+               "", "", f"growth {after - before:+d} KiB, none", verdict(after <= before))
+        yield (f"Click to move, {len(play['click_to_move_ms'])} clicks: p50 / p99",
+               f"{ms(play['click_to_move_p50_ms'])} / {ms(play['click_to_move_p99_ms'])}", "", "", "p99 <= 5 ms",
+               verdict(play["click_to_move_p99_ms"] <= 5))
+    ticks = x11.get("ticks")
+    if ticks:
+        for key in ("slowest_rung", "fastest_rung"):
+            rung = ticks[key]
+            game, base = rung["game"], rung["baseline"]
+
+            def deviation(d):
+                return f"{d['mean_deviation_ms']:+.2f} / {d['abs_deviation_p50_ms']:.2f} / " \
+                       f"{d['abs_deviation_p99_ms']:.2f} / {d['abs_deviation_max_ms']:.2f}"
+
+            yield (f"Tick at {rung['interval_ms']} ms, {len(game['periods_ms'])} periods: "
+                   "mean / |dev| p50 / p99 / max, ms", deviation(game), deviation(base), "", "p99 <= 1 ms",
+                   verdict(game["abs_deviation_p99_ms"] <= 1))
+        idle = ticks["idle"]
+        game, base, timer = idle["game"], idle["baseline"], idle["timer_baseline"]
+        per_tick = game["voluntary_switches"] / idle["ticks"]
+        timer_per_tick = timer["voluntary_switches"] / max(idle["timer_baseline_ticks"], 1)
+        yield (f"Idle {idle['seconds']:.0f} s at 3000 ms: CPU", ms(game["cpu_ms"]), ms(base["cpu_ms"]),
+               ms(timer["cpu_ms"]), "", "")
+        yield (f"Idle: wake-ups (voluntary switches), {idle['ticks']} ticks",
+               f"{game['voluntary_switches']} = {per_tick:.1f}/tick", f"{base['voluntary_switches']}",
+               f"{timer['voluntary_switches']} = {timer_per_tick:.1f}/tick", "1/tick + housekeeping",
+               verdict(game["voluntary_switches"] <= idle["ticks"] + base["voluntary_switches"]))
+    for bench in micro.get("benchmarks", []):
+        yield (f"Micro: {bench['name']}", f"{bench['real_time']:.0f} {bench['time_unit']}", "", "", "", "")
+
+
+def main():
+    x11_path, micro_path, out_path, load_at_start = sys.argv[1:5]
+    x11 = json.load(open(x11_path))
+    micro = json.load(open(micro_path))
+    results = {"machine": machine(load_at_start), "x11": x11, "micro": micro}
+    with open(out_path, "w") as out:
+        json.dump(results, out, indent=1, ensure_ascii=False)
+
+    m = results["machine"]
+    print(f"\naimclick benchmarks on {m['cpus']} x {m['cpu']}, {m['memory_gib']} GiB, {m['os']}, "
+          f"kernel {m['kernel']}, Qt {m['qt']}; load average {m['load_average_at_start']} at start, "
+          f"{m['load_average_at_end']} at end")
+    print("Columns: game | baseline (plain Qt window; for ticks, a plain Qt timer moving a native button) | "
+          "floor (bare Xlib window; for idle, the plain Qt timer)\n")
+    table = [("Measure", "Game", "Baseline", "Floor", "Target", "Result")] + list(rows(x11, micro))
+    widths = [max(len(row[i]) for row in table) for i in range(len(table[0]))]
+    for n, row in enumerate(table):
+        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+        if n == 0:
+            print("  ".join("-" * width for width in widths))
+    print(f"\nAll figures: {out_path}")
+
+
+if __name__ == "__main__":
+    main()
