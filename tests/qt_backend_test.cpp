@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "program_resources.h"
@@ -37,8 +37,12 @@ struct QtGameTest : testing::Test {
   }
 
   QLineEdit* Box() const { return qobject_cast<QLineEdit*>(window->NativeOf(*Form1->Edit1)); }
-  QPushButton* Target() const { return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button1)); }
-  QPushButton* Start() const { return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button2)); }
+  QPushButton* Target() const {
+    return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button1));
+  }
+  QPushButton* Start() const {
+    return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button2));
+  }
 
   // Answers the next error report by pressing `button`, and keeps its title and text.
   void AnswerNextReport(QMessageBox::StandardButton button) {
@@ -72,7 +76,8 @@ TEST_F(QtGameTest, WindowHasTheStoredGeometryTextsAndNativeControls) {
   EXPECT_EQ(Target()->palette().color(QPalette::Button), QColor(0, 255, 255));
   EXPECT_EQ(Start()->geometry(), QRect(584, 0, 75, 25));
   EXPECT_EQ(Start()->text(), "Button2");
-  for (QWidget* native : {static_cast<QWidget*>(Box()), static_cast<QWidget*>(Target()), static_cast<QWidget*>(Start())}) {
+  for (QWidget* native : {static_cast<QWidget*>(Box()), static_cast<QWidget*>(Target()),
+                          static_cast<QWidget*>(Start())}) {
     EXPECT_TRUE(native->testAttribute(Qt::WA_NativeWindow)) << native->objectName().toStdString();
   }
 }
@@ -133,8 +138,9 @@ TEST_F(QtGameTest, UnreadableTextBringsUpTheReportWithTheExactText) {
   AnswerNextReport(QMessageBox::Ok);
   QTest::keyClicks(Box(), "a");
   EXPECT_EQ(report_title, "qt_backend_tests");
-  EXPECT_EQ(report_text, "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
-                         "Press Cancel to kill the program.");
+  EXPECT_EQ(report_text,
+            "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.");
   EXPECT_EQ(report_icon, QMessageBox::Critical);
   EXPECT_TRUE(report_default_is_ok);
   EXPECT_FALSE(app->Terminated());

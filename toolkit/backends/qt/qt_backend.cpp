@@ -93,13 +93,15 @@ CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) 
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 
 ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
+                  QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
+                  QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel
   box.exec();
-  return box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok : ReportAnswer::Cancel;
+  return box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok
+                                                            : ReportAnswer::Cancel;
 }
 
 void QtBackend::RunEventLoop() { QApplication::exec(); }
