@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -126,6 +127,16 @@ TEST_F(QtGameTest, TypingRaisesOneChangePerEditAndStepsTheLadder) {
   EXPECT_EQ(Box()->text(), "210");
   EXPECT_EQ(Box()->cursorPosition(), 2);
   EXPECT_EQ(Form1->Timer1->Interval(), 2200u);
+  // Undo and paste are edits too: the score follows the box.
+  QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form1->Edit1->Text(), Box()->text().toStdString());
+  EXPECT_EQ(Form1->Edit1->Text(), "20");
+  EXPECT_EQ(Form1->Timer1->Interval(), 1800u);
+  QApplication::clipboard()->setText("30");
+  Box()->selectAll();
+  QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Form1->Edit1->Text(), "30");
+  EXPECT_EQ(Form1->Timer1->Interval(), 1400u);
 }
 
 TEST_F(QtGameTest, StartButtonClickWritesTheLabel) {
