@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "qt_form_window.h"
+#include "qt_report_text.h"
 
 namespace tk {
 
@@ -93,9 +94,11 @@ CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) 
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 
 ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
-                  QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
-                  QApplication::activeWindow());
+  const QString full = QString::fromStdString(text);
+  const QString shown = ShownReportText(full);
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), shown,
+                  QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+  if (shown != full) box.setDetailedText(full);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 
 #include "../../core/button.h"
 #include "../../core/edit.h"
@@ -48,6 +49,8 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
   QWidget* native = nullptr;
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
     auto* line = new QtLineEdit(ToQString(edit->Text()), this);
+    // No length limit: Qt's default of 32767 characters would cut a long paste short.
+    line->setMaxLength(std::numeric_limits<int>::max());
     connect(line, &QLineEdit::textEdited, this,
             [edit](const QString& text) { edit->UserEdited(text.toStdString()); });
     native = line;
