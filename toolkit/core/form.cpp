@@ -76,7 +76,8 @@ void TForm::Load(std::string_view layout_text) {
   SetName(root.name);
   ApplyAll(*this, root);
   for (const LayoutNode& child : root.children) Adopt(child);
-  for (const auto& [name, bind] : fields_) {
+  for (const auto& field : fields_) {
+    const std::string& name = field.first;
     const bool created = std::any_of(components_.begin(), components_.end(),
                                      [&name](const auto& c) { return c->Name() == name; });
     if (!created) throw ELayoutError("the layout of " + class_name_ + " does not create " + name);
