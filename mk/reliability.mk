@@ -1,6 +1,6 @@
 # Reliability checks: libFuzzer targets for the readers of untrusted text, the strace check of
 # the real program, and valgrind's memcheck of it.
-EXTRA_DEPS += clang-16 libclang-rt-16-dev llvm-16
+EXTRA_DEPS += clang-14 libclang-rt-14-dev llvm-14
 EXTRA_TESTS += fuzz-smoke
 
 FUZZ_SECONDS ?= 60
