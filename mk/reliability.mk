@@ -1,6 +1,7 @@
 # Reliability checks: libFuzzer targets for the readers of untrusted text, checks of the real
-# program from outside (strace, a close request during an error report) and valgrind's memcheck.
-EXTRA_DEPS += clang-14 libclang-rt-14-dev llvm-14 python3 python3-xlib strace valgrind
+# program from outside (strace, a huge paste, a close request during an error report) and
+# valgrind's memcheck.
+EXTRA_DEPS += clang-14 libclang-rt-14-dev llvm-14 python3 python3-xlib strace valgrind xclip
 EXTRA_TESTS += fuzz-smoke reliability-checks
 
 FUZZ_SECONDS ?= 60
@@ -29,6 +30,7 @@ reliability-checks: release
 	$(RELIABILITY_PYTHON) -m unittest discover -s tests/reliability -p '*_test.py'
 	$(RELIABILITY_PYTHON) tests/reliability/strace_check.py $(SHIPPED_GAME)
 	$(RELIABILITY_PYTHON) tests/reliability/close_during_report_check.py $(SHIPPED_GAME)
+	$(RELIABILITY_PYTHON) tests/reliability/huge_paste_check.py $(SHIPPED_GAME)
 
 # Not part of `make test`: the shipped game under valgrind through a short session.
 memcheck: release

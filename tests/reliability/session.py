@@ -1,8 +1,8 @@
 """A minimal driver of the real game on a private Xvfb display, for the checks that watch the
 shipped executable from outside (valgrind, strace). It finds the game's native windows through
 the X server, clicks and types through the XTEST extension, and asks the game to close as a
-window manager would, with WM_DELETE_WINDOW. Every wait is bounded; everything started is
-ended by its process id, also on failure."""
+window manager would, with WM_DELETE_WINDOW; xclip stands in for a program offering a paste.
+Every wait is bounded; everything started is ended by its process id, also on failure."""
 
 import os
 import subprocess
@@ -152,6 +152,29 @@ class Game:
         if modifier:
             xtest.fake_input(self.x, X.KeyRelease, self.x.keysym_to_keycode(XK.string_to_keysym(modifier)))
         self.x.sync()
+
+    def paste_into_box(self, text):
+        """Puts `text` on the clipboard, as another program would, and pastes it over the box."""
+        owner = subprocess.Popen(
+            ["xclip", "-selection", "clipboard", "-loops", "0", "-quiet"],
+            stdin=subprocess.PIPE,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            env=dict(os.environ, DISPLAY=self.x.get_display_name()),
+        )
+        try:
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            clipboard = self.x.intern_atom("CLIPBOARD")
+            wait_for(lambda: self.x.get_selection_owner(clipboard) != X.NONE, 30, "xclip to own the clipboard")
+            box, _ = self._box()
+            self._click_middle_of(box)
+            self._key("a", "Control_L")
+            self._key("v", "Control_L")
+            return wait_for(self.report, 30, "the error report after the paste")
+        finally:
+            owner.kill()
+            owner.wait()
 
     def hit(self):
         """Clicks the target and waits until it has jumped."""
