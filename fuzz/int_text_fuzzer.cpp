@@ -32,11 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     read = tk::StrToInt(text);
   } catch (const tk::EConvertError& failure) {
-    // The message travels as a C string, so an embedded NUL ends it there.
     const std::string message = "\"" + std::string(text) + "\" is an invalid integer";
-    if (failure.what() != std::string_view(message.c_str())) {
-      Disagree(text, std::string("message ") + failure.what());
-    }
+    if (failure.Message() != message) Disagree(text, "message " + failure.Message());
   }
   if (read != expected)
     Disagree(text, "read " + Describe(read) + ", expected " + Describe(expected));

@@ -4,6 +4,7 @@
 
 #include "probe_form.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/int_text.h"
 
 namespace {
 
@@ -48,6 +49,14 @@ TEST_F(ReportTest, FailureOfAnyKindReachesTheReport) {
   backend.Click(*form.Button1);
   ASSERT_EQ(backend.reports.size(), 1u);
   EXPECT_EQ(backend.reports[0].text.substr(0, 16), "Unknown failure.");
+}
+
+TEST_F(ReportTest, MessageReachesTheReportWholeEvenWithANul) {
+  const std::string text("1\0x", 3);
+  form.on_click = [&text] { tk::StrToInt(text); };
+  backend.Click(*form.Button1);
+  ASSERT_EQ(backend.reports.size(), 1u);
+  EXPECT_EQ(backend.reports[0].text, tk::ErrorReportText("\"" + text + "\" is an invalid integer"));
 }
 
 TEST_F(ReportTest, CancelEndsTheProcessAtOnceWithStatusZero) {
