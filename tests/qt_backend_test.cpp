@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -139,6 +140,32 @@ TEST_F(QtGameTest, UnreadableTextBringsUpTheReportWithTheExactText) {
   EXPECT_TRUE(report_default_is_ok);
   EXPECT_FALSE(app->Terminated());
   EXPECT_EQ(Box()->text(), "a");
+}
+
+TEST_F(QtGameTest, CtrlCCopiesTheWholeReportAndLeavesItOpen) {
+  QString copied;
+  bool open_after_copy = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    copied = QApplication::clipboard()->text();
+    open_after_copy = box->isVisible() && box->clickedButton() == nullptr;
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::keyClicks(Box(), "a");
+  EXPECT_EQ(copied,
+            "---------------------------\n"
+            "qt_backend_tests\n"
+            "---------------------------\n"
+            "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.\n"
+            "---------------------------\n"
+            "OK   Cancel   \n"
+            "---------------------------\n");
+  EXPECT_TRUE(open_after_copy);
+  EXPECT_FALSE(app->Terminated());
 }
 
 TEST_F(QtGameTest, PreciseTimerTicksThroughTheEventLoop) {

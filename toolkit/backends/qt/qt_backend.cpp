@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "qt_error_report.h"
 #include "qt_form_window.h"
 
 namespace tk {
@@ -93,8 +94,9 @@ CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) 
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 
 ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+  QtErrorReport box(QMessageBox::Critical, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
+                    QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel
