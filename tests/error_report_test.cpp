@@ -8,8 +8,10 @@
 namespace {
 
 TEST(ErrorReport, TextAddsAFullStopOnlyWhenMissing) {
-  const std::string tail = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
-  EXPECT_EQ(tk::ErrorReportText("\"abc\" is an invalid integer"), "\"abc\" is an invalid integer." + tail);
+  const std::string tail =
+      "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+  EXPECT_EQ(tk::ErrorReportText("\"abc\" is an invalid integer"),
+            "\"abc\" is an invalid integer." + tail);
   EXPECT_EQ(tk::ErrorReportText("Done."), "Done." + tail);
   EXPECT_EQ(tk::ErrorReportText(""), "." + tail);
 }

@@ -8,12 +8,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "program_resources.h"
 #include "toolkit/backends/qt/qt_backend.h"
+#include "toolkit/backends/qt/qt_error_report.h"
 #include "toolkit/backends/qt/qt_form_window.h"
 #include "unit1.h"
 
@@ -38,8 +39,12 @@ struct QtGameTest : testing::Test {
   }
 
   QLineEdit* Box() const { return qobject_cast<QLineEdit*>(window->NativeOf(*Form1->Edit1)); }
-  QPushButton* Target() const { return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button1)); }
-  QPushButton* Start() const { return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button2)); }
+  QPushButton* Target() const {
+    return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button1));
+  }
+  QPushButton* Start() const {
+    return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button2));
+  }
 
   // Answers the next error report by pressing `button`, and keeps its title and text.
   void AnswerNextReport(QMessageBox::StandardButton button) {
@@ -73,7 +78,8 @@ TEST_F(QtGameTest, WindowHasTheStoredGeometryTextsAndNativeControls) {
   EXPECT_EQ(Target()->palette().color(QPalette::Button), QColor(0, 255, 255));
   EXPECT_EQ(Start()->geometry(), QRect(584, 0, 75, 25));
   EXPECT_EQ(Start()->text(), "Button2");
-  for (QWidget* native : {static_cast<QWidget*>(Box()), static_cast<QWidget*>(Target()), static_cast<QWidget*>(Start())}) {
+  for (QWidget* native : {static_cast<QWidget*>(Box()), static_cast<QWidget*>(Target()),
+                          static_cast<QWidget*>(Start())}) {
     EXPECT_TRUE(native->testAttribute(Qt::WA_NativeWindow)) << native->objectName().toStdString();
   }
 }
@@ -122,6 +128,16 @@ TEST_F(QtGameTest, TypingRaisesOneChangePerEditAndStepsTheLadder) {
   EXPECT_EQ(Box()->text(), "210");
   EXPECT_EQ(Box()->cursorPosition(), 2);
   EXPECT_EQ(Form1->Timer1->Interval(), 2200u);
+  // Undo and paste are edits too: the score follows the box.
+  QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form1->Edit1->Text(), Box()->text().toStdString());
+  EXPECT_EQ(Form1->Edit1->Text(), "20");
+  EXPECT_EQ(Form1->Timer1->Interval(), 1800u);
+  QApplication::clipboard()->setText("30");
+  Box()->selectAll();
+  QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Form1->Edit1->Text(), "30");
+  EXPECT_EQ(Form1->Timer1->Interval(), 1400u);
 }
 
 TEST_F(QtGameTest, StartButtonClickWritesTheLabel) {
@@ -134,8 +150,9 @@ TEST_F(QtGameTest, UnreadableTextBringsUpTheReportWithTheExactText) {
   AnswerNextReport(QMessageBox::Ok);
   QTest::keyClicks(Box(), "a");
   EXPECT_EQ(report_title, "qt_backend_tests");
-  EXPECT_EQ(report_text, "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
-                         "Press Cancel to kill the program.");
+  EXPECT_EQ(report_text,
+            "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.");
   EXPECT_EQ(report_icon, QMessageBox::Critical);
   EXPECT_TRUE(report_default_is_ok);
   EXPECT_FALSE(app->Terminated());
@@ -166,6 +183,20 @@ TEST_F(QtGameTest, CtrlCCopiesTheWholeReportAndLeavesItOpen) {
             "---------------------------\n");
   EXPECT_TRUE(open_after_copy);
   EXPECT_FALSE(app->Terminated());
+}
+
+TEST(QtErrorReportTest, CtrlCCopiesTheDetailsOfAShortenedReportLast) {
+  tk::QtErrorReport box(QMessageBox::Critical, "aimclick", "shown",
+                        QMessageBox::Ok | QMessageBox::Cancel);
+  box.setDetailedText("whole");
+  box.show();
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QApplication::clipboard()->text();
+  const QString line = "---------------------------\n";
+  EXPECT_TRUE(copied.startsWith(line + "aimclick\n" + line + "shown\n" + line + "OK   Cancel   "))
+      << copied.toStdString();
+  EXPECT_TRUE(copied.endsWith(line + "whole\n" + line)) << copied.toStdString();
 }
 
 TEST_F(QtGameTest, PreciseTimerTicksThroughTheEventLoop) {

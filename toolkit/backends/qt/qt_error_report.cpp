@@ -11,7 +11,11 @@ QString QtErrorReport::CopyText() const {
   const QString line = QStringLiteral("---------------------------\n");
   QString buttons_row;
   for (QAbstractButton* button : buttons()) buttons_row += button->text().remove(u'&') + "   ";
-  return line + windowTitle() + "\n" + line + text() + "\n" + line + buttons_row + "\n" + line;
+  QString copied =
+      line + windowTitle() + "\n" + line + text() + "\n" + line + buttons_row + "\n" + line;
+  // A shortened report keeps its whole text under the details; the copy holds it too.
+  if (!detailedText().isEmpty()) copied += detailedText() + "\n" + line;
+  return copied;
 }
 
 void QtErrorReport::keyPressEvent(QKeyEvent* event) {

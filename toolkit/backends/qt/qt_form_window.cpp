@@ -3,9 +3,10 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
+#include <limits>
 
 #include "../../core/button.h"
 #include "../../core/edit.h"
@@ -15,7 +16,9 @@
 namespace tk {
 namespace {
 
-QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQString(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -46,6 +49,8 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
   QWidget* native = nullptr;
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
     auto* line = new QtLineEdit(ToQString(edit->Text()), this);
+    // No length limit: Qt's default of 32767 characters would cut a long paste short.
+    line->setMaxLength(std::numeric_limits<int>::max());
     connect(line, &QLineEdit::textEdited, this,
             [edit](const QString& text) { edit->UserEdited(text.toStdString()); });
     native = line;
@@ -71,7 +76,8 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
 
 void QtFormWindow::PlaceNative(const TControl& control, QWidget& native) const {
   // An edit box's height follows its font.
-  const int height = dynamic_cast<const TEdit*>(&control) != nullptr ? native.sizeHint().height() : control.Height();
+  const int height = dynamic_cast<const TEdit*>(&control) != nullptr ? native.sizeHint().height()
+                                                                     : control.Height();
   native.setGeometry(control.Left(), control.Top(), control.Width(), height);
 }
 
@@ -89,9 +95,11 @@ QColor QtFormWindow::ToQColor(TColor color) const {
 QRect QtFormWindow::DrawnRect(const TControl& control) const {
   if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
     const QFontMetrics metrics(font());
-    return {control.Left(), control.Top(), metrics.horizontalAdvance(ToQString(label->Caption())), metrics.height()};
+    return {control.Left(), control.Top(), metrics.horizontalAdvance(ToQString(label->Caption())),
+            metrics.height()};
   }
-  if (const auto* image = dynamic_cast<const TImage*>(&control); image != nullptr && image->Picture() != nullptr) {
+  if (const auto* image = dynamic_cast<const TImage*>(&control);
+      image != nullptr && image->Picture() != nullptr) {
     return {control.Left(), control.Top(), image->Picture()->Width(), image->Picture()->Height()};
   }
   return {control.Left(), control.Top(), control.Width(), control.Height()};
@@ -121,7 +129,8 @@ void QtFormWindow::ControlChanged(TControl& control, Change what) {
   update(DrawnRect(control));
   if (what == Change::Text) {
     // The label's size follows its caption; the old caption may have been longer.
-    update(QRect(control.Left(), control.Top(), width() - control.Left(), QFontMetrics(font()).height()));
+    update(QRect(control.Left(), control.Top(), width() - control.Left(),
+                 QFontMetrics(font()).height()));
   }
 }
 
@@ -142,8 +151,8 @@ void QtFormWindow::paintEvent(QPaintEvent* event) {
     const auto* image = dynamic_cast<const TImage*>(component.get());
     if (image == nullptr || image->Picture() == nullptr) continue;
     const TBitmap& picture = *image->Picture();
-    const QImage pixels(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(), picture.Height(),
-                        QImage::Format_RGB32);
+    const QImage pixels(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
+                        picture.Height(), QImage::Format_RGB32);
     painter.drawImage(QPoint(image->Left(), image->Top()), pixels);
   }
   painter.setPen(ToQColor(clWindowText));
@@ -172,7 +181,8 @@ TControl* QtFormWindow::DrawnControlAt(QPoint point) const {
 }
 
 void QtFormWindow::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton ? DrawnControlAt(event->position().toPoint()) : nullptr;
+  pressed_ =
+      event->button() == Qt::LeftButton ? DrawnControlAt(event->position().toPoint()) : nullptr;
 }
 
 void QtFormWindow::mouseReleaseEvent(QMouseEvent* event) {
