@@ -14,6 +14,7 @@
 
 #include "program_resources.h"
 #include "toolkit/backends/qt/qt_backend.h"
+#include "toolkit/backends/qt/qt_error_report.h"
 #include "toolkit/backends/qt/qt_form_window.h"
 #include "unit1.h"
 
@@ -156,6 +157,46 @@ TEST_F(QtGameTest, UnreadableTextBringsUpTheReportWithTheExactText) {
   EXPECT_TRUE(report_default_is_ok);
   EXPECT_FALSE(app->Terminated());
   EXPECT_EQ(Box()->text(), "a");
+}
+
+TEST_F(QtGameTest, CtrlCCopiesTheWholeReportAndLeavesItOpen) {
+  QString copied;
+  bool open_after_copy = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    copied = QApplication::clipboard()->text();
+    open_after_copy = box->isVisible() && box->clickedButton() == nullptr;
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::keyClicks(Box(), "a");
+  EXPECT_EQ(copied,
+            "---------------------------\n"
+            "qt_backend_tests\n"
+            "---------------------------\n"
+            "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.\n"
+            "---------------------------\n"
+            "OK   Cancel   \n"
+            "---------------------------\n");
+  EXPECT_TRUE(open_after_copy);
+  EXPECT_FALSE(app->Terminated());
+}
+
+TEST(QtErrorReportTest, CtrlCCopiesTheDetailsOfAShortenedReportLast) {
+  tk::QtErrorReport box(QMessageBox::Critical, "aimclick", "shown",
+                        QMessageBox::Ok | QMessageBox::Cancel);
+  box.setDetailedText("whole");
+  box.show();
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QApplication::clipboard()->text();
+  const QString line = "---------------------------\n";
+  EXPECT_TRUE(copied.startsWith(line + "aimclick\n" + line + "shown\n" + line + "OK   Cancel   "))
+      << copied.toStdString();
+  EXPECT_TRUE(copied.endsWith(line + "whole\n" + line)) << copied.toStdString();
 }
 
 TEST_F(QtGameTest, PreciseTimerTicksThroughTheEventLoop) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "qt_error_report.h"
 #include "qt_form_window.h"
 #include "qt_report_text.h"
 
@@ -96,8 +97,8 @@ void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
   const QString full = QString::fromStdString(text);
   const QString shown = ShownReportText(full);
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), shown,
-                  QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+  QtErrorReport box(QMessageBox::Critical, QString::fromStdString(title), shown,
+                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
   if (shown != full) box.setDetailedText(full);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
