@@ -71,8 +71,8 @@ void TForm1::FillPlayArea() {
 
 void TForm1::Edit1Change(tk::TObject*) {
   if (ReadScore() % kLadderEvery != 0) return;  // the remainder keeps the score's sign
-  Timer1->SetInterval(
-      static_cast<std::uint32_t>(std::llabs(static_cast<std::int64_t>(Timer1->Interval()) - kLadderStep)));
+  Timer1->SetInterval(static_cast<std::uint32_t>(
+      std::llabs(static_cast<std::int64_t>(Timer1->Interval()) - kLadderStep)));
   if (Timer1->Interval() < kLowestInterval) Timer1->SetInterval(kResetInterval);
   Label1->SetCaption(kLabelPrefix + tk::IntToStr(Timer1->Interval()) + " мс");
 }

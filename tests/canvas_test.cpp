@@ -23,10 +23,8 @@ TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrushExcludingRightAndBot
   canvas.Brush.Color = 0xFF0000;
   canvas.Rectangle(1, 1, 5, 4);
   const std::uint32_t expected[5][6] = {
-      {kBlack, kBlack, kBlack, kBlack, kBlack, kBlack},
-      {kBlack, kRed, kRed, kRed, kRed, kBlack},
-      {kBlack, kRed, kBlue, kBlue, kRed, kBlack},
-      {kBlack, kRed, kRed, kRed, kRed, kBlack},
+      {kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}, {kBlack, kRed, kRed, kRed, kRed, kBlack},
+      {kBlack, kRed, kBlue, kBlue, kRed, kBlack},       {kBlack, kRed, kRed, kRed, kRed, kBlack},
       {kBlack, kBlack, kBlack, kBlack, kBlack, kBlack},
   };
   for (int y = 0; y < 5; ++y) {

@@ -4,12 +4,15 @@
 
 #include "probe_form.h"
 #include "toolkit/core/application.h"
+#include "toolkit/core/int_text.h"
 
 namespace {
 
 TEST(ErrorReport, TextAddsAFullStopOnlyWhenMissing) {
-  const std::string tail = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
-  EXPECT_EQ(tk::ErrorReportText("\"abc\" is an invalid integer"), "\"abc\" is an invalid integer." + tail);
+  const std::string tail =
+      "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+  EXPECT_EQ(tk::ErrorReportText("\"abc\" is an invalid integer"),
+            "\"abc\" is an invalid integer." + tail);
   EXPECT_EQ(tk::ErrorReportText("Done."), "Done." + tail);
   EXPECT_EQ(tk::ErrorReportText(""), "." + tail);
 }
@@ -46,6 +49,14 @@ TEST_F(ReportTest, FailureOfAnyKindReachesTheReport) {
   backend.Click(*form.Button1);
   ASSERT_EQ(backend.reports.size(), 1u);
   EXPECT_EQ(backend.reports[0].text.substr(0, 16), "Unknown failure.");
+}
+
+TEST_F(ReportTest, MessageReachesTheReportWholeEvenWithANul) {
+  const std::string text("1\0x", 3);
+  form.on_click = [&text] { tk::StrToInt(text); };
+  backend.Click(*form.Button1);
+  ASSERT_EQ(backend.reports.size(), 1u);
+  EXPECT_EQ(backend.reports[0].text, tk::ErrorReportText("\"" + text + "\" is an invalid integer"));
 }
 
 TEST_F(ReportTest, CancelEndsTheProcessAtOnceWithStatusZero) {

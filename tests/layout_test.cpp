@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -51,19 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseLayoutRejects,
     testing::Values(
         Malformed{"", "layout line 1: no form in the layout"},
-        Malformed{"window F: TF {\n}", "layout line 1: a layout starts with \"form Name: Class {\""},
+        Malformed{"window F: TF {\n}",
+                  "layout line 1: a layout starts with \"form Name: Class {\""},
         Malformed{"form F TF {\n}", "layout line 1: expected ':'"},
         Malformed{"form F: TF\n}", "layout line 1: expected '{'"},
         Malformed{"form F: TF {\n  A = 1\n", "layout line 1: block F is not closed"},
         Malformed{"form F: TF {\n  A 1\n}", "layout line 2: expected '='"},
         Malformed{"form F: TF {\n  A =\n}", "layout line 2: expected a value"},
         Malformed{"form F: TF {\n  A = \"open\n}", "layout line 2: unterminated string"},
-        Malformed{"form F: TF {\n  A = \"\\n\"\n}", "layout line 2: only \\\" and \\\\ may follow a backslash"},
+        Malformed{"form F: TF {\n  A = \"\\n\"\n}",
+                  "layout line 2: only \\\" and \\\\ may follow a backslash"},
         Malformed{"form F: TF {\n  A = 4294967296\n}", "layout line 2: number out of range"},
         Malformed{"form F: TF {\n  A = -2147483649\n}", "layout line 2: number out of range"},
         Malformed{"form F: TF {\n  A = 1 2\n}", "layout line 2: unexpected text \"2\""},
         Malformed{"form F: TF {\n  A = 1\n  A = 2\n}", "layout line 3: property A is set twice"},
-        Malformed{"form F: TF {\n}\nform G: TG {\n}", "layout line 3: text after the end of the form"},
+        Malformed{"form F: TF {\n}\nform G: TG {\n}",
+                  "layout line 3: text after the end of the form"},
         Malformed{"form F: TF {\n  }}\n}", "layout line 2: unexpected text \"}\""}));
 
 TEST(FormLayout, MissingLayoutNamesTheClass) {
@@ -71,13 +74,15 @@ TEST(FormLayout, MissingLayoutNamesTheClass) {
   const tk::Resources none;
   tk::TApplication app(backend, none);
   TProbeForm* form = nullptr;
-  EXPECT_EQ(FailureOf([&] { app.CreateForm(form); }), "No stored layout for the form class TProbeForm");
+  EXPECT_EQ(FailureOf([&] { app.CreateForm(form); }),
+            "No stored layout for the form class TProbeForm");
 }
 
 class FormLayoutRejects : public testing::TestWithParam<Malformed> {};
 
 TEST_P(FormLayoutRejects, FailsInsteadOfBuildingAPartialForm) {
-  EXPECT_THAT(FailureOf([] { ProbeFixture probe(GetParam().text.c_str()); }), HasSubstr(GetParam().message));
+  EXPECT_THAT(FailureOf([] { ProbeFixture probe(GetParam().text.c_str()); }),
+              HasSubstr(GetParam().message));
 }
 
 // Each case breaks one thing in an otherwise good layout.
@@ -89,26 +94,38 @@ std::string ProbeWith(const std::string& from, const std::string& to) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormLayoutRejects,
-    testing::Values(
-        Malformed{ProbeWith("TProbeForm", "TOther"), "layout line 1: the layout is for TOther, not TProbeForm"},
-        Malformed{ProbeWith("Caption = \"Go\"", "Colour = clAqua"), "layout line 10: Colour: TButton has no such property"},
-        Malformed{ProbeWith("OnClick = Button1Click", "OnClick = Missing"), "layout line 12: OnClick: the form has no handler Missing"},
-        Malformed{ProbeWith("Caption = \"Go\"", "Caption = 5"), "layout line 10: Caption: expected a string"},
-        Malformed{ProbeWith("Enabled = False", "Enabled = Maybe"), "Enabled: expected one of False, True"},
-        Malformed{ProbeWith("Button1: TButton", "Button1: TLabel"), "layout line 9: Button1 is not a TLabel in TProbeForm"},
-        Malformed{ProbeWith("Button1: TButton", "Button9: TButton"), "TProbeForm has no field Button9"},
-        Malformed{ProbeWith("Label1: TLabel", "Label1: TCheckBox"), "unknown component class TCheckBox"},
-        Malformed{ProbeWith("  Timer1: TTimer {\n    Enabled = False\n    Interval = 100\n    OnTimer = Timer1Timer\n  }\n", ""),
-                  "the layout of TProbeForm does not create Timer1"}));
+    testing::Values(Malformed{ProbeWith("TProbeForm", "TOther"),
+                              "layout line 1: the layout is for TOther, not TProbeForm"},
+                    Malformed{ProbeWith("Caption = \"Go\"", "Colour = clAqua"),
+                              "layout line 10: Colour: TButton has no such property"},
+                    Malformed{ProbeWith("OnClick = Button1Click", "OnClick = Missing"),
+                              "layout line 12: OnClick: the form has no handler Missing"},
+                    Malformed{ProbeWith("Caption = \"Go\"", "Caption = 5"),
+                              "layout line 10: Caption: expected a string"},
+                    Malformed{ProbeWith("Enabled = False", "Enabled = Maybe"),
+                              "Enabled: expected one of False, True"},
+                    Malformed{ProbeWith("Button1: TButton", "Button1: TLabel"),
+                              "layout line 9: Button1 is not a TLabel in TProbeForm"},
+                    Malformed{ProbeWith("Button1: TButton", "Button9: TButton"),
+                              "TProbeForm has no field Button9"},
+                    Malformed{ProbeWith("Label1: TLabel", "Label1: TCheckBox"),
+                              "unknown component class TCheckBox"},
+                    Malformed{ProbeWith("  Timer1: TTimer {\n    Enabled = False\n    Interval = "
+                                        "100\n    OnTimer = Timer1Timer\n  }\n",
+                                        ""),
+                              "the layout of TProbeForm does not create Timer1"}));
 
 TEST(FormLayout, CheckLayoutCatchesWhatTheBuildCanSeeWithoutTheFormClass) {
   EXPECT_NO_THROW(tk::TForm::CheckLayout(kProbeLayout));
-  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Go\"", "Colour = 1")); }),
-              HasSubstr("TButton has no such property"));
-  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Label1: TLabel", "Label1: TMemo")); }),
-              HasSubstr("unknown component class TMemo"));
-  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Probe\"", "Caption = 1")); }),
-              HasSubstr("Caption: expected a string"));
+  EXPECT_THAT(
+      FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Go\"", "Colour = 1")); }),
+      HasSubstr("TButton has no such property"));
+  EXPECT_THAT(
+      FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Label1: TLabel", "Label1: TMemo")); }),
+      HasSubstr("unknown component class TMemo"));
+  EXPECT_THAT(
+      FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Probe\"", "Caption = 1")); }),
+      HasSubstr("Caption: expected a string"));
 }
 
 TEST(FormLayout, BuildsEveryControlBeforeOnCreateRuns) {

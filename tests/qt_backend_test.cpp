@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 #include "program_resources.h"
 #include "toolkit/backends/qt/qt_backend.h"
+#include "toolkit/backends/qt/qt_error_report.h"
 #include "toolkit/backends/qt/qt_form_window.h"
-#include "toolkit/backends/qt/qt_handler_scope.h"
 #include "unit1.h"
 
 namespace {
@@ -40,8 +39,12 @@ struct QtGameTest : testing::Test {
   }
 
   QLineEdit* Box() const { return qobject_cast<QLineEdit*>(window->NativeOf(*Form1->Edit1)); }
-  QPushButton* Target() const { return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button1)); }
-  QPushButton* Start() const { return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button2)); }
+  QPushButton* Target() const {
+    return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button1));
+  }
+  QPushButton* Start() const {
+    return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button2));
+  }
 
   // Answers the next error report by pressing `button`, and keeps its title and text.
   void AnswerNextReport(QMessageBox::StandardButton button) {
@@ -75,7 +78,8 @@ TEST_F(QtGameTest, WindowHasTheStoredGeometryTextsAndNativeControls) {
   EXPECT_EQ(Target()->palette().color(QPalette::Button), QColor(0, 255, 255));
   EXPECT_EQ(Start()->geometry(), QRect(584, 0, 75, 25));
   EXPECT_EQ(Start()->text(), "Button2");
-  for (QWidget* native : {static_cast<QWidget*>(Box()), static_cast<QWidget*>(Target()), static_cast<QWidget*>(Start())}) {
+  for (QWidget* native : {static_cast<QWidget*>(Box()), static_cast<QWidget*>(Target()),
+                          static_cast<QWidget*>(Start())}) {
     EXPECT_TRUE(native->testAttribute(Qt::WA_NativeWindow)) << native->objectName().toStdString();
   }
 }
@@ -101,7 +105,22 @@ TEST_F(QtGameTest, FocusStartsOnTheSelectedBoxAndTabWalksTheControls) {
 TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
   QTest::mouseClick(Target(), Qt::LeftButton);
   EXPECT_EQ(Box()->text(), "1");
+  // The native button moves in one step once the handler has returned.
+  EXPECT_EQ(Target()->pos(), QPoint(512, 504));
+  int moves = 0;
+  struct MoveCounter : QObject {
+    int& moves;
+    explicit MoveCounter(int& m) : moves(m) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Move) ++moves;
+      return false;
+    }
+  } counter(moves);
+  Target()->installEventFilter(&counter);
+  QCoreApplication::processEvents();
   EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
+  EXPECT_EQ(moves, 1);
+  Target()->removeEventFilter(&counter);
   Target()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(Target(), Qt::Key_Space);
   EXPECT_EQ(Box()->text(), "2");
@@ -124,6 +143,16 @@ TEST_F(QtGameTest, TypingRaisesOneChangePerEditAndStepsTheLadder) {
   EXPECT_EQ(Box()->text(), "210");
   EXPECT_EQ(Box()->cursorPosition(), 2);
   EXPECT_EQ(Form1->Timer1->Interval(), 2200u);
+  // Undo and paste are edits too: the score follows the box.
+  QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form1->Edit1->Text(), Box()->text().toStdString());
+  EXPECT_EQ(Form1->Edit1->Text(), "20");
+  EXPECT_EQ(Form1->Timer1->Interval(), 1800u);
+  QApplication::clipboard()->setText("30");
+  Box()->selectAll();
+  QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Form1->Edit1->Text(), "30");
+  EXPECT_EQ(Form1->Timer1->Interval(), 1400u);
 }
 
 TEST_F(QtGameTest, StartButtonClickWritesTheLabel) {
@@ -136,12 +165,53 @@ TEST_F(QtGameTest, UnreadableTextBringsUpTheReportWithTheExactText) {
   AnswerNextReport(QMessageBox::Ok);
   QTest::keyClicks(Box(), "a");
   EXPECT_EQ(report_title, "qt_backend_tests");
-  EXPECT_EQ(report_text, "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
-                         "Press Cancel to kill the program.");
+  EXPECT_EQ(report_text,
+            "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.");
   EXPECT_EQ(report_icon, QMessageBox::Critical);
   EXPECT_TRUE(report_default_is_ok);
   EXPECT_FALSE(app->Terminated());
   EXPECT_EQ(Box()->text(), "a");
+}
+
+TEST_F(QtGameTest, CtrlCCopiesTheWholeReportAndLeavesItOpen) {
+  QString copied;
+  bool open_after_copy = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    copied = QApplication::clipboard()->text();
+    open_after_copy = box->isVisible() && box->clickedButton() == nullptr;
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::keyClicks(Box(), "a");
+  EXPECT_EQ(copied,
+            "---------------------------\n"
+            "qt_backend_tests\n"
+            "---------------------------\n"
+            "\"a\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
+            "Press Cancel to kill the program.\n"
+            "---------------------------\n"
+            "OK   Cancel   \n"
+            "---------------------------\n");
+  EXPECT_TRUE(open_after_copy);
+  EXPECT_FALSE(app->Terminated());
+}
+
+TEST(QtErrorReportTest, CtrlCCopiesTheDetailsOfAShortenedReportLast) {
+  tk::QtErrorReport box(QMessageBox::Critical, "aimclick", "shown",
+                        QMessageBox::Ok | QMessageBox::Cancel);
+  box.setDetailedText("whole");
+  box.show();
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QApplication::clipboard()->text();
+  const QString line = "---------------------------\n";
+  EXPECT_TRUE(copied.startsWith(line + "aimclick\n" + line + "shown\n" + line + "OK   Cancel   "))
+      << copied.toStdString();
+  EXPECT_TRUE(copied.endsWith(line + "whole\n" + line)) << copied.toStdString();
 }
 
 TEST_F(QtGameTest, PreciseTimerTicksThroughTheEventLoop) {
@@ -179,55 +249,6 @@ TEST_F(QtGameTest, ClickOnThePlayAreaChangesNothing) {
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(510, 30));  // on the label
   EXPECT_EQ(Box()->text(), "0");
   EXPECT_FALSE(Form1->Timer1->Enabled());
-}
-
-// Counts the moves Qt makes of one widget.
-struct MoveCounter : QObject {
-  int moves = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    moves += event->type() == QEvent::Move;
-    return false;
-  }
-};
-
-TEST_F(QtGameTest, EachJumpMovesTheTargetsWindowOnceByAClickOrATick) {
-  // A place no draw gives, so both Left and Top change at the next jump.
-  Form1->Button1->SetLeft(-100);
-  Form1->Button1->SetTop(-100);
-  MoveCounter counter;
-  Target()->installEventFilter(&counter);
-
-  QTest::mouseClick(Target(), Qt::LeftButton);
-  EXPECT_EQ(counter.moves, 1);
-  EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
-
-  counter.moves = 0;
-  Form1->Timer1->SetInterval(20);
-  ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Edit1->Text() != "1"; }, 2000));
-  Form1->Timer1->SetEnabled(false);
-  const int ticks = (1 - std::stoi(Form1->Edit1->Text())) / 3;  // each tick charged a miss
-  EXPECT_GE(ticks, 1);
-  EXPECT_EQ(counter.moves, ticks);
-  EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
-}
-
-TEST_F(QtGameTest, MovesOfAFailedHandlerAreOnScreenWhileItsReportIsOpen) {
-  QPoint target_during_report;
-  QTimer::singleShot(0, [this, &target_during_report] {
-    target_during_report = Target()->pos();
-    qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->button(QMessageBox::Ok)->click();
-  });
-  {
-    tk::QtHandlerScope handler;  // as when Qt runs a handler
-    app->Dispatch(
-        [](tk::TObject*) {
-          Form1->Button1->SetLeft(40);
-          Form1->Button1->SetTop(50);
-          throw std::runtime_error("No timers available");
-        },
-        nullptr);
-  }
-  EXPECT_EQ(target_during_report, QPoint(40, 50));
 }
 
 using QtGameDeathTest = QtGameTest;

@@ -44,7 +44,8 @@ TEST_F(GameTest, TypingBetweenTicksChargesNothingOnceThenTheNextTickCharges) {
 }
 
 TEST_F(GameTest, ReadsBlanksAndPrefixesBeforeScoring) {
-  for (const auto& [text, after_hit] : {std::pair{" 42", "43"}, std::pair{"$2A", "43"}, std::pair{"-0x10", "-15"}}) {
+  for (const auto& [text, after_hit] :
+       {std::pair{" 42", "43"}, std::pair{"$2A", "43"}, std::pair{"-0x10", "-15"}}) {
     Type(text);
     Hit();
     EXPECT_EQ(Box(), after_hit) << text;

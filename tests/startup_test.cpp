@@ -19,9 +19,10 @@ TEST_F(GameTest, WindowIsBuiltFromTheStoredLayout) {
     const tk::TControl* control;
     int left, top, width, height;
   };
-  for (const Expected& e : {Expected{form().Edit1, 504, 0, 80, 21}, Expected{form().Button1, 512, 504, 24, 23},
-                            Expected{form().Button2, 584, 0, 75, 25}, Expected{form().Label1, 504, 24, 56, 13},
-                            Expected{form().Image1, -32, 0, 690, 544}}) {
+  for (const Expected& e :
+       {Expected{form().Edit1, 504, 0, 80, 21}, Expected{form().Button1, 512, 504, 24, 23},
+        Expected{form().Button2, 584, 0, 75, 25}, Expected{form().Label1, 504, 24, 56, 13},
+        Expected{form().Image1, -32, 0, 690, 544}}) {
     EXPECT_EQ(e.control->Left(), e.left) << e.control->Name();
     EXPECT_EQ(e.control->Top(), e.top) << e.control->Name();
     EXPECT_EQ(e.control->Width(), e.width) << e.control->Name();
@@ -29,7 +30,8 @@ TEST_F(GameTest, WindowIsBuiltFromTheStoredLayout) {
   }
   std::vector<std::string> creation_order;
   for (const auto& c : form().Components()) creation_order.push_back(c->Name());
-  EXPECT_EQ(creation_order, (std::vector<std::string>{"Edit1", "Button1", "Button2", "Label1", "Image1", "Timer1"}));
+  EXPECT_EQ(creation_order, (std::vector<std::string>{"Edit1", "Button1", "Button2", "Label1",
+                                                      "Image1", "Timer1"}));
 
   EXPECT_EQ(Box(), "0");
   EXPECT_EQ(form().Button1->Caption(), "Button1");
@@ -48,9 +50,9 @@ TEST_F(GameTest, FocusStartsOnTheBoxAndTabWalksTheTabOrder) {
   using Key = tk::HeadlessBackend::Key;
   EXPECT_EQ(backend.Focused(), form().Edit1);
   const std::vector<std::pair<Key, tk::TWinControl*>> walk{
-      {Key::Tab, form().Button1},      {Key::Tab, form().Button2},   {Key::Tab, form().Edit1},
-      {Key::ShiftTab, form().Button2}, {Key::Left, form().Button1},  {Key::Up, form().Edit1},
-      {Key::Right, form().Edit1},      {Key::Tab, form().Button1},   {Key::Down, form().Button2},
+      {Key::Tab, form().Button1},      {Key::Tab, form().Button2},  {Key::Tab, form().Edit1},
+      {Key::ShiftTab, form().Button2}, {Key::Left, form().Button1}, {Key::Up, form().Edit1},
+      {Key::Right, form().Edit1},      {Key::Tab, form().Button1},  {Key::Down, form().Button2},
       {Key::Right, form().Edit1}};
   for (const auto& [key, expected] : walk) {
     backend.PressKey(key);

@@ -38,7 +38,8 @@ TEST_F(GameTest, MissesLandingOnMultiplesOfTenStep) {
     Tick();
     EXPECT_EQ(Box(), to);
     EXPECT_EQ(Interval(), before - 400);
-    EXPECT_EQ(backend.UntilTick(*form().Timer1), before - 400) << "the countdown restarted with the new interval";
+    EXPECT_EQ(backend.UntilTick(*form().Timer1), before - 400)
+        << "the countdown restarted with the new interval";
   }
 }
 

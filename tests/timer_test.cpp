@@ -11,7 +11,9 @@ struct TimerTest : testing::Test {
   tk::TTimer& timer = *probe.form->Timer1;
   int ticks = 0;
 
-  void SetUp() override { probe.form->on_timer = [this] { ++ticks; }; }
+  void SetUp() override {
+    probe.form->on_timer = [this] { ++ticks; };
+  }
 };
 
 TEST_F(TimerTest, DisabledFromTheLayoutHasNoCountdown) {

@@ -54,6 +54,8 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
     handler(sender);
   } catch (const ProcessExit&) {
     throw;
+  } catch (const Exception& failure) {
+    ShowException(failure.Message());
   } catch (const std::exception& failure) {
     ShowException(failure.what());
   } catch (...) {

@@ -17,11 +17,13 @@ class TBitmap {
   const std::uint32_t* Bits() const { return pixels_.data(); }
 
   // Paints the pixels of [x1, x2) × [y1, y2) that lie on the bitmap; the rest is clipped.
-  void Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::uint32_t pixel);
+  void Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+            std::uint32_t pixel);
 
  private:
   std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
   }
 
   int width_;

@@ -15,16 +15,16 @@ struct NamedColor {
   TColor color;
 };
 constexpr std::array kNamedColors{
-    NamedColor{"clBlack", clBlack},     NamedColor{"clAqua", clAqua},
-    NamedColor{"clPurple", clPurple},   NamedColor{"clBtnFace", clBtnFace},
+    NamedColor{"clBlack", clBlack},           NamedColor{"clAqua", clAqua},
+    NamedColor{"clPurple", clPurple},         NamedColor{"clBtnFace", clBtnFace},
     NamedColor{"clWindowText", clWindowText},
 };
 
 }  // namespace
 
 void PropertyValue::Fail(const std::string& reason) const {
-  throw ELayoutError("layout line " + std::to_string(property_.line) + ": " + property_.name + ": " +
-                     reason);
+  throw ELayoutError("layout line " + std::to_string(property_.line) + ": " + property_.name +
+                     ": " + reason);
 }
 
 const LayoutValue& PropertyValue::Expect(LayoutValue::Kind kind, const char* what) const {

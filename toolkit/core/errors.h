@@ -7,9 +7,14 @@ namespace tk {
 
 // Every failure the toolkit raises derives from Exception; the dispatch point shows any
 // std::exception in the error report, so handlers may throw these or anything else.
+// Message() is the whole text, even where it holds a NUL that would end what().
 class Exception : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // Text that does not read as the expected number.

@@ -39,7 +39,8 @@ TNotifyEvent TForm::HandlerNamed(const std::string& name) const {
 
 void TForm::ApplyAll(TComponent& target, const LayoutNode& node) {
   for (const LayoutProperty& property : node.properties) {
-    const PropertyValue value(property, [this](const std::string& name) { return HandlerNamed(name); });
+    const PropertyValue value(property,
+                              [this](const std::string& name) { return HandlerNamed(name); });
     if (!target.ApplyProperty(property.name, value)) {
       value.Fail(node.class_name + " has no such property");
     }
@@ -58,7 +59,8 @@ void TForm::Adopt(const LayoutNode& node) {
   for (const auto& existing : components_) {
     if (existing->Name() == node.name) fail(node.name + " is created twice");
   }
-  if (!field->second(component.get())) fail(node.name + " is not a " + node.class_name + " in " + class_name_);
+  if (!field->second(component.get()))
+    fail(node.name + " is not a " + node.class_name + " in " + class_name_);
   component->SetName(node.name);
   component->SetForm(this);
   ApplyAll(*component, node);
@@ -74,7 +76,8 @@ void TForm::Load(std::string_view layout_text) {
   SetName(root.name);
   ApplyAll(*this, root);
   for (const LayoutNode& child : root.children) Adopt(child);
-  for (const auto& [name, bind] : fields_) {
+  for (const auto& field : fields_) {
+    const std::string& name = field.first;
     const bool created = std::any_of(components_.begin(), components_.end(),
                                      [&name](const auto& c) { return c->Name() == name; });
     if (!created) throw ELayoutError("the layout of " + class_name_ + " does not create " + name);
@@ -93,15 +96,16 @@ void TForm::CheckLayout(std::string_view layout_text) {
   const auto check = [&any_handler](TComponent& target, const LayoutNode& node) {
     for (const LayoutProperty& property : node.properties) {
       const PropertyValue value(property, any_handler);
-      if (!target.ApplyProperty(property.name, value)) value.Fail(node.class_name + " has no such property");
+      if (!target.ApplyProperty(property.name, value))
+        value.Fail(node.class_name + " has no such property");
     }
   };
   check(form, root);
   for (const LayoutNode& child : root.children) {
     const std::unique_ptr<TComponent> component = CreateComponent(child.class_name);
     if (!component) {
-      throw ELayoutError("layout line " + std::to_string(child.line) + ": unknown component class " +
-                         child.class_name);
+      throw ELayoutError("layout line " + std::to_string(child.line) +
+                         ": unknown component class " + child.class_name);
     }
     check(*component, child);
   }
@@ -137,8 +141,9 @@ std::vector<TWinControl*> TForm::TabOrderControls() const {
   for (const auto& component : components_) {
     if (auto* control = dynamic_cast<TWinControl*>(component.get())) controls.push_back(control);
   }
-  std::stable_sort(controls.begin(), controls.end(),
-                   [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+  std::stable_sort(
+      controls.begin(), controls.end(),
+      [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
   return controls;
 }
 

@@ -17,7 +17,9 @@ int DigitValue(char c) {
   return 99;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
 
 // The base the prefix names, with the prefix removed from `rest`.
 unsigned TakeBase(std::string_view& rest) {

@@ -22,7 +22,8 @@ class LineReader {
   }
 
   void SkipBlanks() {
-    while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t')) rest_.remove_prefix(1);
+    while (!rest_.empty() && (rest_.front() == ' ' || rest_.front() == '\t'))
+      rest_.remove_prefix(1);
   }
   bool AtEnd() {
     SkipBlanks();
@@ -137,7 +138,8 @@ LayoutNode ParseLayout(std::string_view text) {
     if (reader.AtEnd() || reader.Peek('#')) continue;
     if (open.empty()) {
       if (have_root) reader.Fail("text after the end of the form");
-      if (reader.Identifier("\"form\"") != "form") reader.Fail("a layout starts with \"form Name: Class {\"");
+      if (reader.Identifier("\"form\"") != "form")
+        reader.Fail("a layout starts with \"form Name: Class {\"");
       open.push_back(BlockHeader(reader, line_number));
       continue;
     }
@@ -169,7 +171,8 @@ LayoutNode ParseLayout(std::string_view text) {
     open.back().properties.push_back(std::move(property));
   }
   if (!open.empty()) {
-    LineReader(std::string_view(), open.back().line).Fail("block " + open.back().name + " is not closed");
+    LineReader(std::string_view(), open.back().line)
+        .Fail("block " + open.back().name + " is not closed");
   }
   if (!have_root) LineReader(std::string_view(), line_number).Fail("no form in the layout");
   return root;

@@ -16,7 +16,9 @@ class HeadlessBackend::Peer : public FormPeer {
       backend_.focused_ = nullptr;
     }
   }
-  void ControlChanged(TControl& control, Change what) override { backend_.seen_.push_back({&control, what}); }
+  void ControlChanged(TControl& control, Change what) override {
+    backend_.seen_.push_back({&control, what});
+  }
   void Show() override {
     backend_.form_ = &form_;
     const auto order = form_.TabOrderControls();

@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "qt_error_report.h"
 #include "qt_form_window.h"
-#include "qt_handler_scope.h"
+#include "qt_report_text.h"
 
 namespace tk {
 
@@ -40,7 +41,6 @@ class QtBackend::Countdowns : public QObject {
   void timerEvent(QTimerEvent* event) override {
     const auto found = running_.find(event->timerId());
     if (found == running_.end()) return;
-    QtHandlerScope scope;
     found->second.timer->Elapsed(found->second.id);
   }
 
@@ -95,14 +95,17 @@ CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) 
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 
 ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
-  QtHandlerScope::ApplyHeld();  // the window shows what the failed handler did before the report
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+  const QString full = QString::fromStdString(text);
+  const QString shown = ShownReportText(full);
+  QtErrorReport box(QMessageBox::Critical, QString::fromStdString(title), shown,
+                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+  if (shown != full) box.setDetailedText(full);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel
   box.exec();
-  return box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok : ReportAnswer::Cancel;
+  return box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok
+                                                            : ReportAnswer::Cancel;
 }
 
 void QtBackend::RunEventLoop() { QApplication::exec(); }

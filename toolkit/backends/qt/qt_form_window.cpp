@@ -3,20 +3,22 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
+#include <limits>
 
 #include "../../core/button.h"
 #include "../../core/edit.h"
 #include "../../core/image.h"
-#include "qt_handler_scope.h"
 #include "qt_native_controls.h"
 
 namespace tk {
 namespace {
 
-QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQString(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -47,10 +49,10 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
   QWidget* native = nullptr;
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
     auto* line = new QtLineEdit(ToQString(edit->Text()), this);
-    connect(line, &QLineEdit::textEdited, this, [edit](const QString& text) {
-      QtHandlerScope scope;
-      edit->UserEdited(text.toStdString());
-    });
+    // No length limit: Qt's default of 32767 characters would cut a long paste short.
+    line->setMaxLength(std::numeric_limits<int>::max());
+    connect(line, &QLineEdit::textEdited, this,
+            [edit](const QString& text) { edit->UserEdited(text.toStdString()); });
     native = line;
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
     auto* push = new QtPushButton(ToQString(button->Caption()), this);
@@ -59,10 +61,7 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
       face.setColor(QPalette::Button, ToQColor(button->Color()));
       push->setPalette(face);
     }
-    connect(push, &QPushButton::clicked, this, [button] {
-      QtHandlerScope scope;
-      button->Click();
-    });
+    connect(push, &QPushButton::clicked, this, [button] { button->Click(); });
     native = push;
   } else {
     native = new QWidget(this);
@@ -77,8 +76,15 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
 
 void QtFormWindow::PlaceNative(const TControl& control, QWidget& native) const {
   // An edit box's height follows its font.
-  const int height = dynamic_cast<const TEdit*>(&control) != nullptr ? native.sizeHint().height() : control.Height();
+  const int height = dynamic_cast<const TEdit*>(&control) != nullptr ? native.sizeHint().height()
+                                                                     : control.Height();
   native.setGeometry(control.Left(), control.Top(), control.Width(), height);
+}
+
+void QtFormWindow::PlacePendingNatives() {
+  for (const TControl* control : std::exchange(pending_placement_, {})) {
+    PlaceNative(*control, *NativeOf(*control));
+  }
 }
 
 QWidget* QtFormWindow::NativeOf(const TControl& control) const {
@@ -95,9 +101,11 @@ QColor QtFormWindow::ToQColor(TColor color) const {
 QRect QtFormWindow::DrawnRect(const TControl& control) const {
   if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
     const QFontMetrics metrics(font());
-    return {control.Left(), control.Top(), metrics.horizontalAdvance(ToQString(label->Caption())), metrics.height()};
+    return {control.Left(), control.Top(), metrics.horizontalAdvance(ToQString(label->Caption())),
+            metrics.height()};
   }
-  if (const auto* image = dynamic_cast<const TImage*>(&control); image != nullptr && image->Picture() != nullptr) {
+  if (const auto* image = dynamic_cast<const TImage*>(&control);
+      image != nullptr && image->Picture() != nullptr) {
     return {control.Left(), control.Top(), image->Picture()->Width(), image->Picture()->Height()};
   }
   return {control.Left(), control.Top(), control.Width(), control.Height()};
@@ -107,7 +115,11 @@ void QtFormWindow::ControlChanged(TControl& control, Change what) {
   if (QWidget* native = NativeOf(control)) {
     switch (what) {
       case Change::Bounds:
-        QtHandlerScope::Place(native, [this, &control, native] { PlaceNative(control, *native); });
+        // A handler sets Left and then Top; the native window moves once, after it returns,
+        // so it is never seen or clicked halfway.
+        if (pending_placement_.insert(&control).second && pending_placement_.size() == 1) {
+          QMetaObject::invokeMethod(this, &QtFormWindow::PlacePendingNatives, Qt::QueuedConnection);
+        }
         break;
       case Change::Text:
         if (auto* line = qobject_cast<QLineEdit*>(native)) {
@@ -127,7 +139,8 @@ void QtFormWindow::ControlChanged(TControl& control, Change what) {
   update(DrawnRect(control));
   if (what == Change::Text) {
     // The label's size follows its caption; the old caption may have been longer.
-    update(QRect(control.Left(), control.Top(), width() - control.Left(), QFontMetrics(font()).height()));
+    update(QRect(control.Left(), control.Top(), width() - control.Left(),
+                 QFontMetrics(font()).height()));
   }
 }
 
@@ -148,8 +161,8 @@ void QtFormWindow::paintEvent(QPaintEvent* event) {
     const auto* image = dynamic_cast<const TImage*>(component.get());
     if (image == nullptr || image->Picture() == nullptr) continue;
     const TBitmap& picture = *image->Picture();
-    const QImage pixels(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(), picture.Height(),
-                        QImage::Format_RGB32);
+    const QImage pixels(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
+                        picture.Height(), QImage::Format_RGB32);
     painter.drawImage(QPoint(image->Left(), image->Top()), pixels);
   }
   painter.setPen(ToQColor(clWindowText));
@@ -178,21 +191,20 @@ TControl* QtFormWindow::DrawnControlAt(QPoint point) const {
 }
 
 void QtFormWindow::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton ? DrawnControlAt(event->position().toPoint()) : nullptr;
+  pressed_ =
+      event->button() == Qt::LeftButton ? DrawnControlAt(event->position().toPoint()) : nullptr;
 }
 
 void QtFormWindow::mouseReleaseEvent(QMouseEvent* event) {
   TControl* pressed = std::exchange(pressed_, nullptr);
   if (event->button() == Qt::LeftButton && pressed != nullptr &&
       pressed == DrawnControlAt(event->position().toPoint())) {
-    QtHandlerScope scope;
     pressed->Click();
   }
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event) {
   event->accept();
-  QtHandlerScope scope;
   form_.CloseRequested();
 }
 

@@ -49,7 +49,8 @@ void QtPushButton::focusOutEvent(QFocusEvent* event) {
 
 void QtLineEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) selectAll();
+  if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+    selectAll();
 }
 
 }  // namespace tk

@@ -1,0 +1,180 @@
+"""The built game on a harness display, seen the way its player sees it: where the controls
+lie, how the score box is read (click into it, select all, copy), where the target is, and
+the error report.
+
+    with Display() as display:
+        game = Game.start(display)                # launched, window shown and widened
+        game.hit()                                # a real click on the target
+        assert game.score() == "1"
+"""
+
+from __future__ import annotations
+
+from pathlib import Path
+from typing import Optional
+
+from harness import App, Display, Frame, Rect, Window, wait_until
+
+BUILD = Path(__file__).resolve().parents[2] / "build" / "release"
+EXECUTABLE = BUILD / "src" / "aimclick"
+LABEL_REFERENCE = BUILD / "tests" / "e2e" / "e2e_label_reference"
+
+TITLE = "Form1"
+REPORT_TITLE = EXECUTABLE.name  # the application title: the executable's name
+START_AT = Rect(301, 160, 139, 353)  # the window's outer corner and its client size
+ICON_SIZES = [16, 32, 48, 64, 128, 256]
+
+# Places in the client area.
+PLAY_AREA = Rect(0, 0, 658, 544)  # the picture's columns 32..689, as far as they show
+BOX_CLICK = (570, 10)  # in the score box, right of anywhere the target can reach (x < 524)
+START_BUTTON = Rect(584, 0, 75, 25)
+LABEL = Rect(504, 24, 154, 20)  # the label's line, wide enough for any caption it shows
+LABEL_BELOW_BUTTON = Rect(504, 25, 154, 19)  # the same without the start button's last row
+TARGET_START = Rect(512, 504, 24, 23)
+TARGET_REACH = Rect(0, 0, 499 + 24, 499 + 23)
+
+# Wide enough to show every control and the background right of and below the play area.
+WIDE = (700, 580)
+
+PURPLE = (128, 0, 128)
+# The target's face: Qt's styles shade the aqua (0, 255, 255) a little.
+AQUA_LOW, AQUA_HIGH = (0, 200, 200), (170, 255, 255)
+
+REPORT_LINE = "---------------------------\n"
+
+
+class Game:
+    """The game launched on a display, once its window shows with the focus. `argv` may run
+    the executable under another program (valgrind, strace), which may need a longer
+    `startup_timeout`."""
+
+    def __init__(self, display: Display, argv: Optional[list[str]] = None,
+                 startup_timeout: float = 10.0):
+        self.display = display
+        self.app: App = display.launch(argv or [str(EXECUTABLE)])
+        self.window: Window = self.app.wait_window(TITLE, startup_timeout)
+        self._target: Optional[Window] = None
+
+    @classmethod
+    def start(cls, display: Display, argv: Optional[list[str]] = None,
+              startup_timeout: float = 10.0, size: tuple[int, int] = WIDE) -> Game:
+        """Launched, then widened so that every control and the play area's edges show."""
+        game = cls(display, argv, startup_timeout)
+        game.window.resize(*size)
+        return game
+
+    def score(self) -> str:
+        """Reads the score box as a user would: click into it, select all, copy."""
+        self.window.click(*BOX_CLICK)
+        self.display.key("ctrl+a")
+        return self.display.clipboard_after(lambda: self.display.key("ctrl+c"))
+
+    def target_window(self) -> Window:
+        """The target's own native window, which moves with it."""
+        if self._target is None:
+            size = (TARGET_START.width, TARGET_START.height)
+            found = [child for child, place in self.window.children()
+                     if (place.width, place.height) == size]
+            if len(found) != 1:
+                raise AssertionError(f"expected one child window of {size}, found {len(found)}")
+            self._target = found[0]
+        return self._target
+
+    def target(self) -> Rect:
+        """Where the target lies in the client area."""
+        return self.target_window().place()
+
+    def wait_jump(self, before: Rect, timeout: float = 2.0) -> Rect:
+        """Waits until the target has settled anywhere but `before`; returns its new place.
+
+        The target's window moves in two steps, Left and then Top, and a look in between
+        sees a place it never settles on; a place counts once a second look agrees."""
+        def jumped() -> Optional[Rect]:
+            now = self.target()
+            return now if now != before and self.target() == now else None
+
+        return wait_until(jumped, timeout, f"the target to jump away from {before}")
+
+    def hit(self) -> Rect:
+        """Clicks the middle of the target and waits until it has jumped; returns its new place."""
+        before = self.target()
+        self.target_window().click(before.width // 2, before.height // 2)
+        return self.wait_jump(before)
+
+    def wait_face(self, unlike: Optional[Rect] = None, timeout: float = 5.0) -> Rect:
+        """Waits until the screen shows one aqua target face, anywhere but `unlike`, the same on
+        two looks (so neither a half-painted screen nor a half-done move); returns its place."""
+        def settled() -> Optional[Rect]:
+            face = target_on_screen(self.window.capture())
+            one = (face is not None and face.width <= TARGET_START.width and
+                   face.height <= TARGET_START.height and face != unlike)
+            return face if one and target_on_screen(self.window.capture()) == face else None
+
+        where = "" if unlike is None else f" away from {unlike}"
+        return wait_until(settled, timeout, f"the aqua target to show{where}")
+
+    def press_start(self) -> None:
+        self.window.click(*START_BUTTON.center)
+
+    def wait_fill(self, timeout: float = 8.0) -> None:
+        """Waits for the first tick's purple on the play area (the interval is at most 3 s)."""
+        probe = Rect(10, 300, 1, 1)
+        wait_until(lambda: self.window.capture(probe).pixel(0, 0) == PURPLE, timeout,
+                   "the play area to turn purple", 0.05)
+
+    def capture_steady(self) -> tuple[Frame, Rect]:
+        """The client area with the target's place, taken while the target stayed put."""
+        def steady() -> Optional[tuple[Frame, Rect]]:
+            before = self.target()
+            frame = self.window.capture()
+            return (frame, before) if self.target() == before else None
+
+        return wait_until(steady, 5.0, "a frame without the target moving")
+
+    def label(self) -> Frame:
+        """The label's line, with the target blanked out should it lie across it."""
+        frame, target = self.capture_steady()
+        return frame.crop(LABEL_BELOW_BUTTON).covered([target.moved(-LABEL_BELOW_BUTTON.x,
+                                                                    -LABEL_BELOW_BUTTON.y)])
+
+    def reports(self) -> list[Window]:
+        return [window for window in self.app.windows(REPORT_TITLE) if window.viewable()]
+
+    def wait_report(self, timeout: float = 5.0) -> Window:
+        report = wait_until(self.reports, timeout, f"an error report titled {REPORT_TITLE!r}")[0]
+        wait_until(lambda: self.display.active_window() == report.wid, timeout,
+                   "the error report to get the focus")
+        return report
+
+    def copy_report(self) -> tuple[str, str, str]:
+        """Ctrl+C on the open report: its title, text and button row as copied."""
+        copied = self.display.clipboard_after(lambda: self.display.key("ctrl+c"))
+        parts = copied.split(REPORT_LINE)
+        if len(parts) != 5 or parts[0] or parts[4]:
+            raise AssertionError(f"not a copied message box: {copied!r}")
+        return parts[1].removesuffix("\n"), parts[2].removesuffix("\n"), parts[3].strip()
+
+
+def target_on_screen(frame: Frame) -> Optional[Rect]:
+    """The aqua face of the target in a frame of the client area, found by its colour."""
+    return frame.bounds_of(AQUA_LOW, AQUA_HIGH)
+
+
+def reference_label(display: Display, caption: str) -> Frame:
+    """The label's line as the game's window draws `caption`, from the reference program."""
+    reference = Game(display, [str(LABEL_REFERENCE), caption])
+    try:
+        reference.window.resize(*WIDE)
+        previous = None
+
+        def drawn() -> Optional[Frame]:
+            # Drawn once it shows more than one colour and has stopped changing.
+            nonlocal previous
+            line = reference.label()
+            settled, previous = line == previous, line
+            inked = len({line.rgb[i:i + 3] for i in range(0, len(line.rgb), 3)}) > 1
+            return line if settled and inked else None
+
+        return wait_until(drawn, 5.0, f"the reference label {caption!r} to be drawn", 0.1)
+    finally:
+        reference.app.stop()

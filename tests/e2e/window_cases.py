@@ -1,0 +1,57 @@
+"""The window on the desktop: how it opens, and how closing it ends the game."""
+
+from game import ICON_SIZES, START_AT, TITLE, Game
+from harness import Display, wait_until
+from suite import case, check, check_equal
+
+# Openbox's default theme puts the close box at the right end of the title bar.
+CLOSE_BOX_FROM_RIGHT = 12
+
+
+@case
+def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Display) -> None:
+    game = Game(display)
+    window = game.window
+    check_equal(window.title(), TITLE, "title")
+    outer, inner = window.outer(), window.geometry()
+    check_equal((outer.x, outer.y), (START_AT.x, START_AT.y), "outer top-left corner")
+    check_equal((inner.width, inner.height), (START_AT.width, START_AT.height), "client size")
+    check(not any("MAXIMIZED" in state for state in window.states()), "opens maximised")
+    check_equal(sorted(window.icon_sizes()), [(size, size) for size in ICON_SIZES],
+                "_NET_WM_ICON image sizes")
+    # The narrow view shows only the empty play area: the background and nothing drawn on it.
+    frame = window.capture()
+    colours = {frame.rgb[at:at + 3] for at in range(0, len(frame.rgb), 3)}
+    check_equal(len(colours), 1, "colours in the narrow view before the first tick")
+    # The box has the focus with its "0" selected, so Ctrl+C alone copies the score.
+    check_equal(display.clipboard_after(lambda: display.key("ctrl+c")), "0",
+                "text copied from the focused box at start")
+
+
+def ends_without_a_report(game: Game, timeout: float = 2.0) -> int:
+    """Waits for the game to end, failing should an error report show meanwhile."""
+    def ended() -> bool:
+        check(not game.reports(), "an error report appeared while the window closed")
+        return not game.app.running
+
+    wait_until(ended, timeout, "the game to end after its window closed")
+    return game.app.wait_exit(0)
+
+
+@case
+def alt_f4_after_a_tick_ends_the_game_with_status_0(display: Display) -> None:
+    game = Game.start(display)
+    game.press_start()
+    game.wait_fill()  # the first tick has come; the next is due
+    game.window.close()
+    check_equal(ends_without_a_report(game), 0, "exit status")
+
+
+@case
+def close_box_while_the_timer_runs_ends_the_game_with_status_0(display: Display) -> None:
+    game = Game.start(display)
+    game.hit()  # starts the clock
+    outer = game.window.outer()
+    _, _, top, _ = game.window.frame_extents()
+    display.click_at(outer.right - CLOSE_BOX_FROM_RIGHT, outer.y + top // 2)
+    check_equal(ends_without_a_report(game), 0, "exit status")

@@ -1,0 +1,183 @@
+// The error report on the Qt backend when the failure quotes a huge text: it must come up
+// once, fit on the screen and keep the failure's message whole within reach.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#include "program_resources.h"
+#include "toolkit/backends/qt/qt_backend.h"
+#include "toolkit/backends/qt/qt_form_window.h"
+#include "toolkit/backends/qt/qt_report_text.h"
+#include "unit1.h"
+
+// Failures show texts as text, and only the start of a huge one.
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.left(300).toStdString() << (text.size() > 300 ? "\"... (" : "\" (")
+       << text.size() << " units)";
+}
+
+namespace {
+
+tk::QtBackend* backend = nullptr;
+
+struct Shortening {
+  const char* what;
+  QString text;
+  QString shown;
+};
+
+QString Lines(int count) {
+  QStringList lines;
+  for (int i = 1; i <= count; ++i) lines << QString::number(i);
+  return lines.join(u'\n');
+}
+
+class ShownReportText : public testing::TestWithParam<Shortening> {};
+
+TEST_P(ShownReportText, KeepsBothEndsAndCountsWhatIsLeftOut) {
+  EXPECT_EQ(tk::ShownReportText(GetParam().text), GetParam().shown);
+}
+
+const QString kSmile = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownReportText,
+    testing::Values(
+        Shortening{"an ordinary report",
+                   QString::fromStdString(tk::ErrorReportText("\"a\" is an invalid integer")),
+                   QString::fromStdString(tk::ErrorReportText("\"a\" is an invalid integer"))},
+        Shortening{"longest line kept whole", QString(100, u'7'), QString(100, u'7')},
+        Shortening{"one character over", QString(40, u'1') + QString(21, u'2') + QString(40, u'3'),
+                   QString(40, u'1') + " …(21 characters left out)… " + QString(40, u'3')},
+        Shortening{"most lines kept whole", Lines(8), Lines(8)},
+        Shortening{"one line over", Lines(9), "1\n2\n3\n…(2 lines left out)…\n6\n7\n8\n9"},
+        Shortening{"long lines among many",
+                   QString(101, u'a') + "\n" + Lines(8) + "\n" + QString(101, u'z'),
+                   QString(40, u'a') + " …(21 characters left out)… " + QString(40, u'a') +
+                       "\n1\n2\n…(3 lines left out)…\n6\n7\n8\n" + QString(40, u'z') +
+                       " …(21 characters left out)… " + QString(40, u'z')},
+        Shortening{
+            "no character cut in two", "a" + kSmile.repeated(100),
+            "a" + kSmile.repeated(19) + " …(61 characters left out)… " + kSmile.repeated(20)}),
+    [](const testing::TestParamInfo<Shortening>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+// The game on the Qt backend, shown on the offscreen platform, with every report answered OK
+// and recorded.
+struct HugePasteTest : testing::Test {
+  HugePasteTest() {
+    scores = 0;
+    app = std::make_unique<tk::TApplication>(*backend, ProgramResources());
+    app->Initialize();
+    app->CreateForm(Form1);
+    window = dynamic_cast<tk::QtFormWindow*>(Form1->Peer());
+    window->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    answering.setInterval(0);
+    QObject::connect(&answering, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      ++reports;
+      shown = box->text();
+      details = box->detailedText();
+      size = box->size();
+      box->button(QMessageBox::Ok)->click();
+    });
+    answering.start();
+  }
+  ~HugePasteTest() override {
+    app.reset();
+    Form1 = nullptr;
+  }
+
+  QLineEdit* Box() const { return qobject_cast<QLineEdit*>(window->NativeOf(*Form1->Edit1)); }
+
+  static QString FullReport(const QString& pasted) {
+    const QString message = "\"" + pasted + "\" is an invalid integer";
+    return QString::fromStdString(tk::ErrorReportText(message.toStdString()));
+  }
+
+  bool FitsTheScreen() const {
+    return QApplication::primaryScreen()->availableGeometry().size().expandedTo(size) ==
+           QApplication::primaryScreen()->availableGeometry().size();
+  }
+
+  void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Box()->selectAll();
+    QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
+  }
+
+  std::unique_ptr<tk::TApplication> app;
+  tk::QtFormWindow* window = nullptr;
+  QTimer answering;
+  int reports = 0;
+  QString shown, details;
+  QSize size;
+};
+
+TEST_F(HugePasteTest, OneReportThatFitsTheScreenAndHoldsTheWholeMessage) {
+  // A mebibyte of text from a file: lines of a hundred digits.
+  QString pasted = QString(99, u'7') + u'\n';
+  pasted = pasted.repeated((1 << 20) / pasted.size());
+  pasted.chop(1);
+  Paste(pasted);
+
+  EXPECT_EQ(Form1->Edit1->Text(), pasted.toStdString()) << "the box keeps the whole paste";
+  ASSERT_EQ(reports, 1);
+  EXPECT_EQ(details, FullReport(pasted));
+  EXPECT_EQ(shown, tk::ShownReportText(details));
+  // 10485 pasted lines and the three of the instructions: the first three and last four
+  // are shown, and the last pasted line, with the end of the message, is 123 long.
+  const QString digits(99, u'7');
+  EXPECT_EQ(shown, "\"" + digits + "\n" + digits + "\n" + digits + "\n…(10481 lines left out)…\n" +
+                       QString(40, u'7') + " …(43 characters left out)… " + QString(16, u'7') +
+                       "\" is an invalid integer.\n\nPress OK to ignore and risk data corruption.\n"
+                       "Press Cancel to kill the program.");
+  EXPECT_TRUE(FitsTheScreen());
+
+  // The game goes on: a score typed over the paste is read again.
+  Box()->selectAll();
+  QTest::keyClicks(Box(), "5");
+  EXPECT_EQ(Form1->Edit1->Text(), "5");
+  QTest::mouseClick(qobject_cast<QWidget*>(window->NativeOf(*Form1->Button1)), Qt::LeftButton);
+  EXPECT_EQ(Form1->Edit1->Text(), "6");
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(app->Terminated());
+}
+
+TEST_F(HugePasteTest, OneLineWithoutBlanksIsShortenedInItsMiddle) {
+  const QString pasted(1 << 20, u'9');
+  Paste(pasted);
+  ASSERT_EQ(reports, 1);
+  EXPECT_EQ(details, FullReport(pasted));
+  // The message line: a quote, 2^20 nines and 24 characters of "\" is an invalid integer.",
+  // less the 40 kept at each end.
+  EXPECT_EQ(shown.section(u'\n', 0, 0), "\"" + QString(39, u'9') +
+                                            " …(1048521 characters left out)… " +
+                                            QString(16, u'9') + "\" is an invalid integer.");
+  EXPECT_TRUE(FitsTheScreen());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // test discovery runs without the test environment
+  tk::QtBackend qt(argc, argv);
+  backend = &qt;
+  return RUN_ALL_TESTS();
+}
