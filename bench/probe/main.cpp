@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kStartupRounds = 21;  // odd, so the median is a measured start
+constexpr int kStartupRounds = 31;  // odd, so the median is a measured start
 constexpr auto kPlayLength = std::chrono::seconds(60);
 const std::set<std::string> kPhases = {"startup", "play", "ticks"};
 

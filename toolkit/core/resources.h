@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,12 @@ struct StoredLayout {
   std::string_view text;
 };
 
-// One image of the application icon, square, stored as PNG.
+// One image of the application icon, square: size × size premultiplied 0xAARRGGBB pixels,
+// rows top to bottom. The build decodes them from the icon's PNG files, so that the program
+// decodes no image while it starts.
 struct IconImage {
   int size;
-  std::span<const unsigned char> png;
+  std::span<const std::uint32_t> pixels;
 };
 using IconImages = std::vector<IconImage>;
 

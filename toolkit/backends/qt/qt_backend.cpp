@@ -77,9 +77,9 @@ std::uint32_t QtBackend::TickCount() const {
 void QtBackend::SetApplicationIcon(const IconImages& icon) {
   QIcon qicon;
   for (const IconImage& image : icon) {
-    QPixmap pixmap;
-    pixmap.loadFromData(image.png.data(), static_cast<uint>(image.png.size()), "PNG");
-    qicon.addPixmap(pixmap);
+    const QImage pixels(reinterpret_cast<const uchar*>(image.pixels.data()), image.size, image.size,
+                        QImage::Format_ARGB32_Premultiplied);
+    qicon.addPixmap(QPixmap::fromImage(pixels));
   }
   QApplication::setWindowIcon(qicon);
 }
