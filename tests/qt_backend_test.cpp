@@ -105,7 +105,22 @@ TEST_F(QtGameTest, FocusStartsOnTheSelectedBoxAndTabWalksTheControls) {
 TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
   QTest::mouseClick(Target(), Qt::LeftButton);
   EXPECT_EQ(Box()->text(), "1");
+  // The native button moves in one step once the handler has returned.
+  EXPECT_EQ(Target()->pos(), QPoint(512, 504));
+  int moves = 0;
+  struct MoveCounter : QObject {
+    int& moves;
+    explicit MoveCounter(int& m) : moves(m) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Move) ++moves;
+      return false;
+    }
+  } counter(moves);
+  Target()->installEventFilter(&counter);
+  QCoreApplication::processEvents();
   EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
+  EXPECT_EQ(moves, 1);
+  Target()->removeEventFilter(&counter);
   Target()->setFocus(Qt::TabFocusReason);
   QTest::keyClick(Target(), Qt::Key_Space);
   EXPECT_EQ(Box()->text(), "2");

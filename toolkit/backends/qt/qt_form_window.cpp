@@ -81,6 +81,12 @@ void QtFormWindow::PlaceNative(const TControl& control, QWidget& native) const {
   native.setGeometry(control.Left(), control.Top(), control.Width(), height);
 }
 
+void QtFormWindow::PlacePendingNatives() {
+  for (const TControl* control : std::exchange(pending_placement_, {})) {
+    PlaceNative(*control, *NativeOf(*control));
+  }
+}
+
 QWidget* QtFormWindow::NativeOf(const TControl& control) const {
   const auto found = natives_.find(&control);
   return found == natives_.end() ? nullptr : found->second;
@@ -109,7 +115,11 @@ void QtFormWindow::ControlChanged(TControl& control, Change what) {
   if (QWidget* native = NativeOf(control)) {
     switch (what) {
       case Change::Bounds:
-        PlaceNative(control, *native);
+        // A handler sets Left and then Top; the native window moves once, after it returns,
+        // so it is never seen or clicked halfway.
+        if (pending_placement_.insert(&control).second && pending_placement_.size() == 1) {
+          QMetaObject::invokeMethod(this, &QtFormWindow::PlacePendingNatives, Qt::QueuedConnection);
+        }
         break;
       case Change::Text:
         if (auto* line = qobject_cast<QLineEdit*>(native)) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <map>
+#include <set>
 
 #include "../../core/form.h"
 #include "../../core/label.h"
@@ -33,6 +34,7 @@ class QtFormWindow : public QWidget, public FormPeer {
  private:
   QWidget* CreateNative(TWinControl& control);
   void PlaceNative(const TControl& control, QWidget& native) const;
+  void PlacePendingNatives();
   QRect DrawnRect(const TControl& control) const;
   TControl* DrawnControlAt(QPoint point) const;
   QColor ToQColor(TColor color) const;
@@ -40,6 +42,7 @@ class QtFormWindow : public QWidget, public FormPeer {
   TForm& form_;
   std::map<const TControl*, QWidget*> natives_;
   TControl* pressed_ = nullptr;
+  std::set<const TControl*> pending_placement_;
 };
 
 }  // namespace tk
