@@ -93,13 +93,11 @@ class Game:
         return self.target_window().place()
 
     def wait_jump(self, before: Rect, timeout: float = 2.0) -> Rect:
-        """Waits until the target has settled anywhere but `before`; returns its new place.
-
-        The target's window moves in two steps, Left and then Top, and a look in between
-        sees a place it never settles on; a place counts once a second look agrees."""
+        """Waits until the target is anywhere but `before`; returns its new place. The target's
+        window moves in one step, Left and Top together, so the first new place is its last."""
         def jumped() -> Optional[Rect]:
             now = self.target()
-            return now if now != before and self.target() == now else None
+            return now if now != before else None
 
         return wait_until(jumped, timeout, f"the target to jump away from {before}")
 
