@@ -1,14 +1,16 @@
 # Reliability checks: libFuzzer targets for the readers of untrusted text, checks of the real
 # program from outside (strace, a huge paste, a close request during an error report) and
 # valgrind's memcheck.
-EXTRA_DEPS += clang-14 libclang-rt-14-dev llvm-14 python3 python3-xlib strace valgrind xclip
+EXTRA_DEPS += clang-14 libclang-rt-14-dev llvm-14 strace valgrind
+# The end-to-end harness drives the game for the checks of the real program.
+EXTRA_DEPS += python3 openbox xdotool imagemagick xclip
 EXTRA_TESTS += fuzz-smoke reliability-checks
 
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 
-# Debian's own Python, which has python3-xlib; no bytecode left in the tree.
-RELIABILITY_PYTHON := PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3
+# Debian's own Python with the end-to-end harness on its path; no bytecode left in the tree.
+RELIABILITY_PYTHON := PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(CURDIR)/tests/e2e /usr/bin/python3
 SHIPPED_GAME := $(CURDIR)/build/release/src/aimclick
 
 .PHONY: fuzz fuzz-smoke fuzz-build reliability-checks memcheck
@@ -25,7 +27,7 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	@scripts/run-fuzzers.sh $(FUZZ_SMOKE_SECONDS)
 
-# The shipped game on a private Xvfb display, watched from outside.
+# The shipped game on a private Xvfb display under openbox, watched from outside.
 reliability-checks: release
 	$(RELIABILITY_PYTHON) -m unittest discover -s tests/reliability -p '*_test.py'
 	$(RELIABILITY_PYTHON) tests/reliability/strace_check.py $(SHIPPED_GAME)

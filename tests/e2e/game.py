@@ -46,7 +46,7 @@ REPORT_LINE = "---------------------------\n"
 class Game:
     """The game launched on a display, once its window shows with the focus. `argv` may run
     the executable under another program (valgrind, strace), which may need a longer
-    `startup_timeout`."""
+    `startup_timeout` and longer timeouts for the waits that follow."""
 
     def __init__(self, display: Display, argv: Optional[list[str]] = None,
                  startup_timeout: float = 10.0):
@@ -63,10 +63,18 @@ class Game:
         game.window.resize(*size)
         return game
 
-    def score(self) -> str:
-        """Reads the score box as a user would: click into it, select all, copy."""
+    def select_box(self) -> None:
+        """Clicks into the score box and selects all its text, so that typing replaces it."""
         self.window.click(*BOX_CLICK)
         self.display.key("ctrl+a")
+
+    def type_into_box(self, text: str) -> None:
+        self.select_box()
+        self.display.type(text)
+
+    def score(self) -> str:
+        """Reads the score box as a user would: click into it, select all, copy."""
+        self.select_box()
         return self.display.clipboard_after(lambda: self.display.key("ctrl+c"))
 
     def target_window(self) -> Window:
@@ -85,21 +93,19 @@ class Game:
         return self.target_window().place()
 
     def wait_jump(self, before: Rect, timeout: float = 2.0) -> Rect:
-        """Waits until the target has settled anywhere but `before`; returns its new place.
-
-        The target's window moves in two steps, Left and then Top, and a look in between
-        sees a place it never settles on; a place counts once a second look agrees."""
+        """Waits until the target is anywhere but `before`; returns its new place. The target's
+        window moves in one step, Left and Top together, so the first new place is its last."""
         def jumped() -> Optional[Rect]:
             now = self.target()
-            return now if now != before and self.target() == now else None
+            return now if now != before else None
 
         return wait_until(jumped, timeout, f"the target to jump away from {before}")
 
-    def hit(self) -> Rect:
+    def hit(self, timeout: float = 2.0) -> Rect:
         """Clicks the middle of the target and waits until it has jumped; returns its new place."""
         before = self.target()
         self.target_window().click(before.width // 2, before.height // 2)
-        return self.wait_jump(before)
+        return self.wait_jump(before, timeout)
 
     def wait_face(self, unlike: Optional[Rect] = None, timeout: float = 5.0) -> Rect:
         """Waits until the screen shows one aqua target face, anywhere but `unlike`, the same on
@@ -145,6 +151,12 @@ class Game:
         wait_until(lambda: self.display.active_window() == report.wid, timeout,
                    "the error report to get the focus")
         return report
+
+    def answer_ok(self, timeout: float = 5.0) -> None:
+        """Presses OK, the default button, on the open report and waits until it has closed."""
+        self.wait_report(timeout)
+        self.display.key("Return")
+        wait_until(lambda: not self.reports(), timeout, "the report to close after OK")
 
     def copy_report(self) -> tuple[str, str, str]:
         """Ctrl+C on the open report: its title, text and button row as copied."""

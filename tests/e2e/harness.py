@@ -21,16 +21,19 @@ the launched process and its descendants.
 
 Every wait is bounded and polls its condition; a wait that runs out raises TimeoutError
 naming what did not happen. A runner that may be stopped from outside should turn SIGTERM
-into SystemExit (run.py does), so that the `with` block still stops everything.
+into SystemExit (exit_on_terminate), so that the `with` block still stops everything.
 
     wait_until(condition, timeout, what)    poll until it returns something true
+    exit_on_terminate()                     SIGTERM ends the runner as SystemExit(143)
     Display   name, env, launch(argv) -> App, tool(argv) -> stdout, stop_apps(),
               key(*keys), type(text), click_at(x, y, count), screenshot(rect) -> Frame,
-              clients() -> [Window], active_window(), clipboard(), clipboard_after(action)
+              clients() -> [Window], active_window(), clipboard(), clipboard_after(action),
+              offer_clipboard(text)
     App       pid, running, pids(), windows(title), wait_window(title), wait_exit(t), stop()
     Window    title(), pid(), states(), transient_for(), icon_sizes(), properties(*names),
               geometry(), outer(), frame_extents(), viewable(), children(), place(),
-              capture(rect), click(x, y), activate(), resize(w, h), toggle_maximized(), close()
+              capture(rect), click(x, y), activate(), resize(w, h), toggle_maximized(), close(),
+              click_close_box()
     Frame     width, height, rgb, pixel(x, y), crop(rect), covered(rects, colour),
               pixels_in(low, high), bounds_of(low, high), save_png(path)
     Rect      x, y, width, height, right, bottom, center, within(rect), inset(n), moved(dx, dy)
@@ -40,6 +43,7 @@ game.py adds what is particular to the game: its score box, its target, its erro
 
 from __future__ import annotations
 
+import contextlib
 import os
 import re
 import select
@@ -47,11 +51,12 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
 from dataclasses import dataclass
-from typing import Callable, Iterable, Optional, TypeVar
+from typing import Callable, Iterable, Iterator, Optional, TypeVar
 
 T = TypeVar("T")
 
@@ -59,6 +64,11 @@ DEFAULT_TIMEOUT = 10.0
 POLL_INTERVAL = 0.02
 # An X client tool that takes longer than this is stuck.
 TOOL_TIMEOUT = 20.0
+# Programs on the display are told that their session bus listens here, where nothing does, so
+# none is launched; a trace of them shows their attempts to reach it under this path.
+ABSENT_SESSION_BUS = "/nonexistent"
+# Openbox's default theme puts the close box at the right end of the title bar.
+CLOSE_BOX_FROM_RIGHT = 12
 
 
 def wait_until(condition: Callable[[], T], timeout: float, what: str,
@@ -75,6 +85,12 @@ def wait_until(condition: Callable[[], T], timeout: float, what: str,
         time.sleep(interval)
 
 
+def exit_on_terminate() -> None:
+    """Turns SIGTERM into SystemExit, so that a runner stopped from outside still leaves its
+    `with Display()` block, which stops everything the display started."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+
+
 def stop_process(process: subprocess.Popen, grace: float = 3.0) -> None:
     """Ends one process we started, by its id: SIGTERM, then SIGKILL after `grace` seconds."""
     if process.poll() is None:
@@ -84,6 +100,36 @@ def stop_process(process: subprocess.Popen, grace: float = 3.0) -> None:
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait(grace)
+
+
+def process_state(pid: int) -> Optional[tuple[str, int]]:
+    """A process's state letter and its parent's id from /proc, or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            # "pid (name) state ppid ...", where the name may hold spaces and parentheses
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return fields[0], int(fields[1])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def stop_descendant(pid: int, grace: float = 3.0) -> None:
+    """Ends a process that one we started has started in turn, by its id: SIGTERM, then SIGKILL
+    after `grace` seconds. It is not our child, so its end is polled rather than waited for."""
+    def ended() -> bool:
+        state = process_state(pid)
+        return state is None or state[0] == "Z"
+
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.kill(pid, sig)
+            wait_until(ended, grace, f"process {pid} to end")
+            return
+        except ProcessLookupError:
+            return
+        except TimeoutError:
+            if sig == signal.SIGKILL:
+                raise
 
 
 @dataclass(frozen=True)
@@ -253,7 +299,8 @@ class Display:
         runtime = os.path.join(self._folder, "runtime")
         os.mkdir(runtime, 0o700)
         env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb",
-                   DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", XDG_RUNTIME_DIR=runtime,
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={ABSENT_SESSION_BUS}",
+                   XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(self._folder, "config"),
                    XDG_CACHE_HOME=os.path.join(self._folder, "cache"))
         return env
@@ -337,25 +384,31 @@ class Display:
                               timeout=TOOL_TIMEOUT)
         return done.stdout.decode() if done.returncode == 0 else None
 
-    def clipboard_after(self, action: Callable[[], None], timeout: float = 5.0) -> str:
-        """Runs `action` (a copy) and returns the text it put on the clipboard.
-
-        xclip holds the clipboard with a marker first; the copy takes the clipboard from it,
-        which ends that xclip, so a copy that never happens times out instead of reading stale
-        text."""
-        marker = f"clipboard marker {time.monotonic_ns()}"
+    @contextlib.contextmanager
+    def offer_clipboard(self, text: str, timeout: float = 5.0) -> Iterator[subprocess.Popen]:
+        """Holds `text` on the clipboard for the block, as a program that copied it would, so
+        that a paste in the block pastes it. Yields the holding xclip, which ends as soon as
+        another program takes the clipboard."""
         holder = subprocess.Popen(["xclip", "-i", "-quiet", "-selection", "clipboard"],
                                   env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         try:
-            holder.stdin.write(marker.encode())
+            holder.stdin.write(text.encode())
             holder.stdin.close()
-            wait_until(lambda: self.clipboard() == marker, timeout, "xclip to hold the clipboard")
+            wait_until(lambda: self.clipboard() == text, timeout, "xclip to hold the clipboard")
+            yield holder
+        finally:
+            stop_process(holder)
+
+    def clipboard_after(self, action: Callable[[], None], timeout: float = 5.0) -> str:
+        """Runs `action` (a copy) and returns the text it put on the clipboard.
+
+        The clipboard holds a marker first; the copy takes the clipboard from its holder, which
+        ends that xclip, so a copy that never happens times out instead of reading stale text."""
+        with self.offer_clipboard(f"clipboard marker {time.monotonic_ns()}", timeout) as holder:
             action()
             wait_until(lambda: holder.poll() is not None, timeout, "the copy to take the clipboard")
             return wait_until(lambda: self.clipboard(), timeout, "the copied text")
-        finally:
-            stop_process(holder)
 
 
 class App:
@@ -376,14 +429,9 @@ class App:
         """The launched process and all its descendants, which may own its windows."""
         children: dict[int, list[int]] = {}
         for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(parent, []).append(int(entry))
+            state = process_state(int(entry)) if entry.isdigit() else None
+            if state is not None:
+                children.setdefault(state[1], []).append(int(entry))
         found, pending = set(), [self.pid]
         while pending:
             pid = pending.pop()
@@ -418,6 +466,10 @@ class App:
             raise TimeoutError(f"timed out after {timeout:g} s waiting for the program to end")
 
     def stop(self) -> None:
+        """Stops the program by its process id, and first whatever it started that still runs:
+        a wrapper such as strace lets the program it runs outlive it."""
+        for pid in self.pids() - {self.pid}:
+            stop_descendant(pid)
         stop_process(self.process)
 
 
@@ -484,15 +536,19 @@ class Window:
     def _info(self, *options: str) -> str:
         return self.display.tool(["xwininfo", "-id", str(self.wid), *options])
 
-    def geometry(self) -> Rect:
-        """Where its client area lies on the screen."""
+    def _rect(self, corner: str) -> Rect:
+        """Its size with its corner as xwininfo names it, "Absolute" or "Relative"."""
         info = self._info()
 
         def field(name: str) -> int:
             return int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
 
-        return Rect(field("Absolute upper-left X"), field("Absolute upper-left Y"),
+        return Rect(field(f"{corner} upper-left X"), field(f"{corner} upper-left Y"),
                     field("Width"), field("Height"))
+
+    def geometry(self) -> Rect:
+        """Where its client area lies on the screen."""
+        return self._rect("Absolute")
 
     def viewable(self) -> bool:
         try:
@@ -525,13 +581,7 @@ class Window:
 
     def place(self) -> Rect:
         """Where a child window lies in its parent."""
-        info = self._info()
-
-        def field(name: str) -> int:
-            return int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
-
-        return Rect(field("Relative upper-left X"), field("Relative upper-left Y"),
-                    field("Width"), field("Height"))
+        return self._rect("Relative")
 
     def capture(self, rect: Optional[Rect] = None) -> Frame:
         """The pixels on screen of its client area, or of `rect` within it."""
@@ -567,3 +617,11 @@ class Window:
         """Alt+F4, which openbox answers by asking the window to close (WM_DELETE_WINDOW)."""
         self.activate()
         self.display.key("alt+F4")
+
+    def click_close_box(self) -> None:
+        """Clicks the close box of its title bar, which openbox answers by asking the window to
+        close (WM_DELETE_WINDOW). Unlike close() it does not give the window the focus first,
+        so it reaches a window that a modal dialog of its own keeps from taking the focus."""
+        outer = self.outer()
+        _, _, top, _ = self.frame_extents()
+        self.display.click_at(outer.right - CLOSE_BOX_FROM_RIGHT, outer.y + top // 2)

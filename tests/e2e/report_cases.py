@@ -3,7 +3,7 @@
 from typing import Callable
 
 from game import REPORT_TITLE, Game
-from harness import Display, Window, wait_until
+from harness import Display, Window
 from suite import case, check, check_equal
 
 REPORT_TAIL = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
@@ -30,8 +30,7 @@ def ok_goes_on_then_the_second_report_ends_the_game(display: Display,
     game = Game.start(display)
     # The box has the focus with "0" selected, so the typed letter replaces it.
     type_into_the_box_and_see_the_report(game, "a", "a")
-    display.key("Return")  # OK, the default button
-    wait_until(lambda: not game.reports(), 5.0, "the report to close after OK")
+    game.answer_ok()
     check(game.app.running, "OK ended the game")
     display.key("End")  # after the text the failed edit left in the box
     report = type_into_the_box_and_see_the_report(game, "b", "ab")

@@ -10,14 +10,13 @@ is "N passed, M failed"; the exit status is 1 when any case failed.
 
 import importlib
 import shutil
-import signal
 import sys
 import time
 import traceback
 from pathlib import Path
 
 from game import EXECUTABLE, LABEL_REFERENCE
-from harness import Display
+from harness import Display, exit_on_terminate
 from suite import CASES
 
 # Importing a module registers its cases, in this order.
@@ -26,8 +25,7 @@ FAILURES = Path(__file__).resolve().parents[2] / "build" / "e2e-failures"
 
 
 def main(names: list[str]) -> int:
-    # A terminated run still stops the display and the programs on it, on the way out.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    exit_on_terminate()
     for module in CASE_MODULES:
         importlib.import_module(module)
     for program in (EXECUTABLE, LABEL_REFERENCE):

@@ -4,9 +4,6 @@ from game import ICON_SIZES, START_AT, TITLE, Game
 from harness import Display, wait_until
 from suite import case, check, check_equal
 
-# Openbox's default theme puts the close box at the right end of the title bar.
-CLOSE_BOX_FROM_RIGHT = 12
-
 
 @case
 def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Display) -> None:
@@ -51,7 +48,5 @@ def alt_f4_after_a_tick_ends_the_game_with_status_0(display: Display) -> None:
 def close_box_while_the_timer_runs_ends_the_game_with_status_0(display: Display) -> None:
     game = Game.start(display)
     game.hit()  # starts the clock
-    outer = game.window.outer()
-    _, _, top, _ = game.window.frame_extents()
-    display.click_at(outer.right - CLOSE_BOX_FROM_RIGHT, outer.y + top // 2)
+    game.window.click_close_box()
     check_equal(ends_without_a_report(game), 0, "exit status")

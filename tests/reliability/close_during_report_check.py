@@ -2,39 +2,45 @@
 main window takes no input and Qt does not deliver the request: the game goes on with the report
 still open. Closing the report itself, like Cancel, ends the game at once with status 0.
 
-usage: close_during_report_check.py EXECUTABLE"""
+usage: PYTHONPATH=tests/e2e /usr/bin/python3 tests/reliability/close_during_report_check.py EXECUTABLE
+(the end-to-end harness drives the game; `make reliability-checks` sets the path)"""
 
-import subprocess
 import sys
 
-import session
+from game import Game
+from harness import Display, exit_on_terminate
 
 # How long an undelivered close request is given to end the game wrongly.
 GRACE_SECONDS = 2
+TIMEOUT = 30
 
 
-def main(executable):
-    with session.Xvfb() as screen, session.Game(screen, [executable], startup_seconds=60) as game:
-        game.hit()  # the clock runs, so ticks keep coming while the report is open
+def main(executable: str) -> int:
+    exit_on_terminate()
+    with Display() as display:
+        game = Game.start(display, [executable], startup_timeout=TIMEOUT)
+        game.hit(TIMEOUT)  # the clock runs, so ticks keep coming while the report is open
         game.type_into_box("a")
-        report = session.wait_for(game.report, 30, "the error report")
+        report = game.wait_report(TIMEOUT)
 
-        game.request_close()
+        # The main window's close box: openbox sends it WM_DELETE_WINDOW.
+        game.window.click_close_box()
         try:
-            status = game.wait_for_exit(GRACE_SECONDS)
-            print(f"close check: the close request passed the open report; the game ended with {status}",
-                  file=sys.stderr)
+            status = game.app.wait_exit(GRACE_SECONDS)
+            print(f"close check: the close request passed the open report; the game ended with "
+                  f"{status}", file=sys.stderr)
             return 1
-        except subprocess.TimeoutExpired:
+        except TimeoutError:
             pass
-        if game.report() is None:
+        if report not in game.reports():
             print("close check: the report went away without an answer", file=sys.stderr)
             return 1
 
-        game.request_close(report)
-        status = game.wait_for_exit(30)
+        report.close()
+        status = game.app.wait_exit(TIMEOUT)
     if status != 0:
-        print(f"close check: closing the report ended the game with status {status}, not 0", file=sys.stderr)
+        print(f"close check: closing the report ended the game with status {status}, not 0",
+              file=sys.stderr)
         return 1
     print("close check: the main window ignored the close while the report was open; "
           "closing the report ended the game with status 0")

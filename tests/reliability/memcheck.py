@@ -2,19 +2,21 @@
 memory error (invalid reads and writes, use of unset values, bad frees) and on any block
 definitely lost. Suppressions, each with its proof, are in memcheck.supp.
 
-usage: memcheck.py EXECUTABLE LOG"""
+usage: PYTHONPATH=tests/e2e /usr/bin/python3 tests/reliability/memcheck.py EXECUTABLE LOG
+(the end-to-end harness drives the game; `make memcheck` sets the path)"""
 
 import os
 import sys
 
 import scripted_play
-import session
+from harness import Display, exit_on_terminate
 
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "memcheck.supp")
 FOUND_ERRORS = 99  # valgrind's status when it found something; the game's own is 0
 
 
 def main(executable, log):
+    exit_on_terminate()
     command = [
         "valgrind",
         "--tool=memcheck",
@@ -28,8 +30,8 @@ def main(executable, log):
         executable,
     ]
     # Under valgrind the game starts and runs some fifty times slower.
-    with session.Xvfb() as screen, session.Game(screen, command, startup_seconds=300) as game:
-        status = scripted_play.play(game, exit_seconds=300)
+    with Display() as display:
+        status = scripted_play.play(display, command, 300)
 
     with open(log) as report:
         keys = ("definitely lost:", "indirectly lost:", "possibly lost:", "still reachable:", "suppressed:",

@@ -5,7 +5,8 @@ The one other peer allowed is the desktop session bus named in DBUS_SESSION_BUS_
 platform integration asks it about accessibility and theme settings on every desktop, and the
 game has no say in that. No file, no other socket, no network.
 
-usage: strace_check.py EXECUTABLE"""
+usage: PYTHONPATH=tests/e2e /usr/bin/python3 tests/reliability/strace_check.py EXECUTABLE
+(the end-to-end harness drives the game; `make reliability-checks` sets the path)"""
 
 import glob
 import re
@@ -13,7 +14,7 @@ import sys
 import tempfile
 
 import scripted_play
-import session
+from harness import ABSENT_SESSION_BUS, Display, exit_on_terminate
 
 WRITING_FLAGS = re.compile(r"\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b")
 OPEN = re.compile(r"^(open|openat|openat2|creat)\(")
@@ -30,7 +31,7 @@ SERVER_SIDE = re.compile(r"^(bind|listen|accept|accept4|socketpair)\(")
 def allowed_peer(family, path):
     if family != "AF_UNIX":
         return False
-    return re.fullmatch(r"/tmp/\.X11-unix/X\d+", path) is not None or path == session.Game.SESSION_BUS
+    return re.fullmatch(r"/tmp/\.X11-unix/X\d+", path) is not None or path == ABSENT_SESSION_BUS
 
 
 def findings(lines):
@@ -52,11 +53,12 @@ def findings(lines):
 
 
 def main(executable):
+    exit_on_terminate()
     with tempfile.TemporaryDirectory(prefix="aimclick-strace-") as traces:
         # One trace file per thread, so no call is split by another thread's.
         command = ["strace", "-ff", "-qq", "-o", f"{traces}/trace", "-e", "trace=%file,%network,%desc", executable]
-        with session.Xvfb() as screen, session.Game(screen, command, startup_seconds=60) as game:
-            status = scripted_play.play(game, exit_seconds=60)
+        with Display() as display:
+            status = scripted_play.play(display, command, 60)
         lines = [line for path in sorted(glob.glob(f"{traces}/trace.*")) for line in open(path, errors="replace")]
 
     sockets = [line.strip() for line in lines if CONNECT.match(line)]
