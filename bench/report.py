@@ -47,15 +47,15 @@ def rows(x11, micro):
         ratio = game["first_frame_median_ms"] / base["first_frame_median_ms"]
         yield (f"Start-up, exec to first frame, median of {len(game['first_frame_ms'])}",
                ms(game["first_frame_median_ms"]), ms(base["first_frame_median_ms"]),
-               ms(floor["first_frame_median_ms"]), f"game/baseline {ratio:.2f} <= 1.15", verdict(ratio <= 1.15))
+               ms(floor["first_frame_median_ms"]), f"ratio {ratio:.4f} (<= 1.15)", verdict(ratio <= 1.15))
         ratio = game["peak_rss_median_kib"] / base["peak_rss_median_kib"]
         yield ("Peak RSS after start-up, median", mib(game["peak_rss_median_kib"]), mib(base["peak_rss_median_kib"]),
-               mib(floor["peak_rss_median_kib"]), f"game/baseline {ratio:.2f} <= 1.15", verdict(ratio <= 1.15))
+               mib(floor["peak_rss_median_kib"]), f"ratio {ratio:.4f} (<= 1.15)", verdict(ratio <= 1.15))
     play = x11.get("play")
     if play:
         before, after = play["after_first_fill"]["peak_rss_kib"], play["after_play"]["peak_rss_kib"]
         yield (f"Peak RSS: first fill -> after {play['play_seconds']:.0f} s of play", f"{mib(before)} -> {mib(after)}",
-               "", "", f"growth {after - before:+d} KiB, none", verdict(after <= before))
+               "", "", f"growth {after - before:+d} KiB (none)", verdict(after <= before))
         yield (f"Click to move, {len(play['click_to_move_ms'])} clicks: p50 / p99",
                f"{ms(play['click_to_move_p50_ms'])} / {ms(play['click_to_move_p99_ms'])}", "", "", "p99 <= 5 ms",
                verdict(play["click_to_move_p99_ms"] <= 5))
