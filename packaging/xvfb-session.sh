@@ -27,12 +27,16 @@ start_xvfb() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
+# Ends process $1, when one is named and still running, and reaps it.
+stop_pid() {
+  [[ -n ${1:-} ]] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 stop_xvfb() {
-  if [[ -n ${xvfb_pid:-} ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-  fi
+  stop_pid "${xvfb_pid:-}"
+  xvfb_pid=
   [[ -n ${xvfb_dir:-} ]] && rm -rf "$xvfb_dir"
   return 0
 }

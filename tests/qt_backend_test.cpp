@@ -13,32 +13,15 @@
 #include <memory>
 
 #include "program_resources.h"
-#include "toolkit/backends/qt/qt_backend.h"
+#include "qt_game.h"
 #include "toolkit/backends/qt/qt_error_report.h"
 #include "toolkit/backends/qt/qt_form_window.h"
 #include "unit1.h"
 
 namespace {
 
-tk::QtBackend* backend = nullptr;
-
 // The game on the Qt backend, shown on the offscreen platform.
-struct QtGameTest : testing::Test {
-  QtGameTest() {
-    scores = 0;
-    app = std::make_unique<tk::TApplication>(*backend, ProgramResources());
-    app->Initialize();
-    app->CreateForm(Form1);
-    window = dynamic_cast<tk::QtFormWindow*>(Form1->Peer());
-    window->Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
-  ~QtGameTest() override {
-    app.reset();
-    Form1 = nullptr;
-  }
-
-  QLineEdit* Box() const { return qobject_cast<QLineEdit*>(window->NativeOf(*Form1->Edit1)); }
+struct QtGameTest : testing::Test, QtGame {
   QPushButton* Target() const {
     return qobject_cast<QPushButton*>(window->NativeOf(*Form1->Button1));
   }
@@ -59,8 +42,6 @@ struct QtGameTest : testing::Test {
     });
   }
 
-  std::unique_ptr<tk::TApplication> app;
-  tk::QtFormWindow* window = nullptr;
   QString report_title, report_text;
   QMessageBox::Icon report_icon = QMessageBox::NoIcon;
   bool report_default_is_ok = false;
@@ -264,12 +245,3 @@ TEST_F(QtGameDeathTest, CancelEndsTheProcessWithStatusZero) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // test discovery runs without the test environment
-  testing::FLAGS_gtest_death_test_style = "threadsafe";
-  tk::QtBackend qt(argc, argv);
-  backend = &qt;
-  return RUN_ALL_TESTS();
-}

@@ -15,7 +15,7 @@
 #include <ostream>
 
 #include "program_resources.h"
-#include "toolkit/backends/qt/qt_backend.h"
+#include "qt_game.h"
 #include "toolkit/backends/qt/qt_form_window.h"
 #include "toolkit/backends/qt/qt_report_text.h"
 #include "unit1.h"
@@ -27,8 +27,6 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
-
-tk::QtBackend* backend = nullptr;
 
 struct Shortening {
   const char* what;
@@ -77,15 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The game on the Qt backend, shown on the offscreen platform, with every report answered OK
 // and recorded.
-struct HugePasteTest : testing::Test {
+struct HugePasteTest : testing::Test, QtGame {
   HugePasteTest() {
-    scores = 0;
-    app = std::make_unique<tk::TApplication>(*backend, ProgramResources());
-    app->Initialize();
-    app->CreateForm(Form1);
-    window = dynamic_cast<tk::QtFormWindow*>(Form1->Peer());
-    window->Show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     answering.setInterval(0);
     QObject::connect(&answering, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -98,12 +89,6 @@ struct HugePasteTest : testing::Test {
     });
     answering.start();
   }
-  ~HugePasteTest() override {
-    app.reset();
-    Form1 = nullptr;
-  }
-
-  QLineEdit* Box() const { return qobject_cast<QLineEdit*>(window->NativeOf(*Form1->Edit1)); }
 
   static QString FullReport(const QString& pasted) {
     const QString message = "\"" + pasted + "\" is an invalid integer";
@@ -121,8 +106,6 @@ struct HugePasteTest : testing::Test {
     QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
   }
 
-  std::unique_ptr<tk::TApplication> app;
-  tk::QtFormWindow* window = nullptr;
   QTimer answering;
   int reports = 0;
   QString shown, details;
@@ -173,11 +156,3 @@ TEST_F(HugePasteTest, OneLineWithoutBlanksIsShortenedInItsMiddle) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // test discovery runs without the test environment
-  tk::QtBackend qt(argc, argv);
-  backend = &qt;
-  return RUN_ALL_TESTS();
-}

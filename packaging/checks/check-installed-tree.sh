@@ -13,10 +13,7 @@ source "$here/../xvfb-session.sh"
 prefix=$(mktemp -d)
 game_pid=
 cleanup() {
-  if [[ -n $game_pid ]]; then
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-  fi
+  stop_pid "$game_pid"
   stop_xvfb
   rm -rf "$prefix"
 }

@@ -11,10 +11,7 @@ source "$here/../xvfb-session.sh"
 
 game_pid=
 cleanup() {
-  if [[ -n $game_pid ]]; then
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-  fi
+  stop_pid "$game_pid"
   stop_xvfb
 }
 trap cleanup EXIT

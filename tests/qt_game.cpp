@@ -1,0 +1,25 @@
+#include "qt_game.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "program_resources.h"
+#include "unit1.h"
+
+QtGame::QtGame() {
+  scores = 0;
+  app = std::make_unique<tk::TApplication>(TestQtBackend(), ProgramResources());
+  app->Initialize();
+  app->CreateForm(Form1);
+  window = dynamic_cast<tk::QtFormWindow*>(Form1->Peer());
+  window->Show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+QtGame::~QtGame() {
+  app.reset();
+  Form1 = nullptr;
+}
+
+QLineEdit* QtGame::Box() const { return qobject_cast<QLineEdit*>(window->NativeOf(*Form1->Edit1)); }
