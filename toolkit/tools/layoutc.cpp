@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string output = argv[1];
   const std::string function = argv[2];
-  std::vector<std::pair<std::string, std::string>> layouts;  // class name, text
+  std::vector<std::pair<std::string, std::string>> layouts;       // class name, text
   std::vector<std::pair<int, std::vector<std::uint32_t>>> icons;  // size, pixels
   try {
     for (int i = 3; i < argc; i += 2) {
