@@ -123,6 +123,10 @@ TEST(FormLayout, CheckLayoutCatchesWhatTheBuildCanSeeWithoutTheFormClass) {
   EXPECT_THAT(
       FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Label1: TLabel", "Label1: TMemo")); }),
       HasSubstr("unknown component class TMemo"));
+  EXPECT_THAT(FailureOf([] {
+                tk::TForm::CheckLayout(ProbeWith("Caption = \"Go\"", "Inner: TLabel {\n    }"));
+              }),
+              HasSubstr("layout line 9: Button1: a TButton holds no components"));
   EXPECT_THAT(
       FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Probe\"", "Caption = 1")); }),
       HasSubstr("Caption: expected a string"));

@@ -21,8 +21,39 @@ std::unique_ptr<TComponent> CreateComponent(std::string_view class_name) {
   return nullptr;
 }
 
+namespace {
+
+[[noreturn]] void FailAt(const LayoutNode& node, const std::string& reason) {
+  throw ELayoutError("layout line " + std::to_string(node.line) + ": " + reason);
+}
+
+void ApplyProperties(TComponent& target, const LayoutNode& node,
+                     const PropertyValue::HandlerLookup& handlers) {
+  for (const LayoutProperty& property : node.properties) {
+    const PropertyValue value(property, handlers);
+    if (!target.ApplyProperty(property.name, value)) {
+      value.Fail(node.class_name + " has no such property");
+    }
+  }
+}
+
+// A new component of the class `node` names; components hold no components of their own.
+std::unique_ptr<TComponent> NewComponent(const LayoutNode& node) {
+  if (!node.children.empty()) {
+    FailAt(node, node.name + ": a " + node.class_name + " holds no components");
+  }
+  std::unique_ptr<TComponent> component = CreateComponent(node.class_name);
+  if (!component) FailAt(node, "unknown component class " + node.class_name);
+  return component;
+}
+
+}  // namespace
+
 TForm::TForm(TApplication& app, std::string class_name)
-    : app_(app), class_name_(std::move(class_name)) {
+    : app_(app), class_name_(std::move(class_name)), own_handlers_([this](const std::string& name) {
+        const auto found = handlers_.find(name);
+        return found == handlers_.end() ? TNotifyEvent() : found->second;
+      }) {
   SetForm(this);
 }
 
@@ -32,49 +63,29 @@ TForm::~TForm() {
   while (!components_.empty()) components_.pop_back();
 }
 
-TNotifyEvent TForm::HandlerNamed(const std::string& name) const {
-  const auto found = handlers_.find(name);
-  return found == handlers_.end() ? TNotifyEvent() : found->second;
-}
-
-void TForm::ApplyAll(TComponent& target, const LayoutNode& node) {
-  for (const LayoutProperty& property : node.properties) {
-    const PropertyValue value(property,
-                              [this](const std::string& name) { return HandlerNamed(name); });
-    if (!target.ApplyProperty(property.name, value)) {
-      value.Fail(node.class_name + " has no such property");
-    }
-  }
-}
-
 void TForm::Adopt(const LayoutNode& node) {
-  const auto fail = [&node](const std::string& reason) {
-    throw ELayoutError("layout line " + std::to_string(node.line) + ": " + reason);
-  };
-  if (!node.children.empty()) fail(node.name + ": a " + node.class_name + " holds no components");
-  std::unique_ptr<TComponent> component = CreateComponent(node.class_name);
-  if (!component) fail("unknown component class " + node.class_name);
+  std::unique_ptr<TComponent> component = NewComponent(node);
   const auto field = fields_.find(node.name);
-  if (field == fields_.end()) fail(class_name_ + " has no field " + node.name);
+  if (field == fields_.end()) FailAt(node, class_name_ + " has no field " + node.name);
   for (const auto& existing : components_) {
-    if (existing->Name() == node.name) fail(node.name + " is created twice");
+    if (existing->Name() == node.name) FailAt(node, node.name + " is created twice");
   }
-  if (!field->second(component.get()))
-    fail(node.name + " is not a " + node.class_name + " in " + class_name_);
+  if (!field->second(component.get())) {
+    FailAt(node, node.name + " is not a " + node.class_name + " in " + class_name_);
+  }
   component->SetName(node.name);
   component->SetForm(this);
-  ApplyAll(*component, node);
+  ApplyProperties(*component, node, own_handlers_);
   components_.push_back(std::move(component));
 }
 
 void TForm::Load(std::string_view layout_text) {
   const LayoutNode root = ParseLayout(layout_text);
   if (root.class_name != class_name_) {
-    throw ELayoutError("layout line " + std::to_string(root.line) + ": the layout is for " +
-                       root.class_name + ", not " + class_name_);
+    FailAt(root, "the layout is for " + root.class_name + ", not " + class_name_);
   }
   SetName(root.name);
-  ApplyAll(*this, root);
+  ApplyProperties(*this, root, own_handlers_);
   for (const LayoutNode& child : root.children) Adopt(child);
   for (const auto& field : fields_) {
     const std::string& name = field.first;
@@ -93,22 +104,9 @@ void TForm::CheckLayout(std::string_view layout_text) {
   TApplication app(no_windows, no_resources);
   TForm form(app, root.class_name);
   const auto any_handler = [](const std::string&) -> TNotifyEvent { return [](TObject*) {}; };
-  const auto check = [&any_handler](TComponent& target, const LayoutNode& node) {
-    for (const LayoutProperty& property : node.properties) {
-      const PropertyValue value(property, any_handler);
-      if (!target.ApplyProperty(property.name, value))
-        value.Fail(node.class_name + " has no such property");
-    }
-  };
-  check(form, root);
-  for (const LayoutNode& child : root.children) {
-    const std::unique_ptr<TComponent> component = CreateComponent(child.class_name);
-    if (!component) {
-      throw ELayoutError("layout line " + std::to_string(child.line) +
-                         ": unknown component class " + child.class_name);
-    }
-    check(*component, child);
-  }
+  ApplyProperties(form, root, any_handler);
+  for (const LayoutNode& child : root.children)
+    ApplyProperties(*NewComponent(child), child, any_handler);
 }
 
 bool TForm::ApplyProperty(std::string_view name, const PropertyValue& value) {

@@ -70,8 +70,6 @@ class TForm : public TComponent {
   }
 
  private:
-  TNotifyEvent HandlerNamed(const std::string& name) const;
-  void ApplyAll(TComponent& target, const LayoutNode& node);
   void Adopt(const LayoutNode& node);
 
   TApplication& app_;
@@ -85,6 +83,7 @@ class TForm : public TComponent {
   std::vector<std::unique_ptr<TComponent>> components_;
   std::map<std::string, std::function<bool(TComponent*)>, std::less<>> fields_;
   std::map<std::string, TNotifyEvent, std::less<>> handlers_;
+  PropertyValue::HandlerLookup own_handlers_;  // the published handlers, by name
   std::unique_ptr<FormPeer> peer_;
 };
 
