@@ -62,6 +62,7 @@ T = TypeVar("T")
 
 DEFAULT_TIMEOUT = 10.0
 POLL_INTERVAL = 0.02
+UNFOCUSED_GRACE = 2.0
 # An X client tool that takes longer than this is stuck.
 TOOL_TIMEOUT = 20.0
 # Programs on the display are told that their session bus listens here, where nothing does, so
@@ -446,14 +447,27 @@ class App:
                 if window.pid() in pids and (title is None or window.title() == title)]
 
     def wait_window(self, title: str, timeout: float = DEFAULT_TIMEOUT) -> Window:
-        """Waits until a window with that title is managed, viewable and has the focus."""
+        """Waits until a window with that title is managed, viewable and has the focus.
+
+        Now and then openbox maps a new window without giving it the focus (seen once in a
+        CI-like run, the window shown but never focused); a window still unfocused
+        UNFOCUSED_GRACE seconds after it shows is activated through the window manager, as a
+        user's click on it would."""
+        shown_at: dict[int, float] = {}
+
         def ready() -> Optional[Window]:
             if not self.running:
                 raise RuntimeError(f"the program ended with status {self.process.returncode} "
                                    f"before showing {title!r}")
             for window in self.windows(title):
-                if window.viewable() and self.display.active_window() == window.wid:
+                if not window.viewable():
+                    continue
+                if self.display.active_window() == window.wid:
                     return window
+                first_seen = shown_at.setdefault(window.wid, time.monotonic())
+                if time.monotonic() - first_seen > UNFOCUSED_GRACE:
+                    self.display.tool(["xdotool", "windowactivate", str(window.wid)], check=False)
+                    shown_at[window.wid] = time.monotonic()
             return None
 
         return wait_until(ready, timeout, f"window {title!r} to show with the focus")
