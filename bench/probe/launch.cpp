@@ -10,6 +10,7 @@ Launched LaunchAndAwaitFirstFrame(XSession& x, const std::vector<std::string>& a
                                   const std::string& log, Clock::duration timeout) {
   x.Discard();
   x.WatchScreenDamage(true);
+  const std::uint64_t server_cpu_before = Total(SampleUsage(x.ServerPid())).cpu_ns;
   Launched launched{ChildProcess(argv, log)};
   const auto deadline = launched.process.StartedAt() + timeout;
 
@@ -42,6 +43,9 @@ Launched LaunchAndAwaitFirstFrame(XSession& x, const std::vector<std::string>& a
       coverage->Paint(x.DamagedArea(e));
       if (coverage->Complete()) {
         launched.to_first_frame = stamped->at - launched.process.StartedAt();
+        launched.cpu_to_first_frame_ns = Total(SampleUsage(launched.process.Pid())).cpu_ns;
+        launched.server_cpu_to_first_frame_ns =
+            Total(SampleUsage(x.ServerPid())).cpu_ns - server_cpu_before;
         break;
       }
     }

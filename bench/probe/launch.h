@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct Launched {
   // carries none. When the icon came before the probe could watch the window, it is the
   // moment the probe found it there, so never earlier than the truth.
   std::optional<Clock::duration> to_icon{};
+  // CPU time by then: the program's own, and the X server's since just before the start.
+  std::uint64_t cpu_to_first_frame_ns = 0;
+  std::uint64_t server_cpu_to_first_frame_ns = 0;
 };
 
 // Starts a program and waits, at most `timeout`, until its first top-level window is mapped

@@ -12,7 +12,8 @@
 std::vector<StartupSamples> MeasureStartup(XSession& x, const std::vector<NamedProgram>& programs,
                                            int rounds, const std::string& log) {
   std::vector<StartupSamples> samples;
-  for (const NamedProgram& program : programs) samples.push_back({program.name, {}, {}, {}});
+  for (const NamedProgram& program : programs)
+    samples.push_back({program.name, {}, {}, {}, {}, {}});
   for (int round = 0; round <= rounds; ++round) {
     // Each program goes first in turn, so none always meets the caches as another left them.
     for (std::size_t i = 0; i < programs.size(); ++i) {
@@ -31,6 +32,9 @@ std::vector<StartupSamples> MeasureStartup(XSession& x, const std::vector<NamedP
       samples[which].icon_ms.push_back(launched.to_icon ? Milliseconds(*launched.to_icon)
                                                         : std::numeric_limits<double>::quiet_NaN());
       samples[which].peak_rss_kib.push_back(static_cast<double>(memory.peak_kib));
+      samples[which].cpu_ms.push_back(static_cast<double>(launched.cpu_to_first_frame_ns) / 1e6);
+      samples[which].server_cpu_ms.push_back(
+          static_cast<double>(launched.server_cpu_to_first_frame_ns) / 1e6);
     }
   }
   return samples;
@@ -56,6 +60,10 @@ void WriteStartup(JsonWriter& json, const std::vector<StartupSamples>& samples) 
     if (!with_icon.empty()) json.Field("icon_median_ms", NearestRank(with_icon, 50));
     json.Field("peak_rss_kib", program.peak_rss_kib);
     json.Field("peak_rss_median_kib", NearestRank(program.peak_rss_kib, 50));
+    json.Field("cpu_ms", program.cpu_ms);
+    json.Field("cpu_median_ms", NearestRank(program.cpu_ms, 50));
+    json.Field("server_cpu_ms", program.server_cpu_ms);
+    json.Field("server_cpu_median_ms", NearestRank(program.server_cpu_ms, 50));
     json.EndObject();
   }
   json.EndObject();

@@ -19,6 +19,9 @@ struct StartupSamples {
   // quiet.
   std::vector<double> icon_ms;
   std::vector<double> peak_rss_kib;
+  // CPU time from exec to the first frame, the program's and the X server's.
+  std::vector<double> cpu_ms;
+  std::vector<double> server_cpu_ms;
 };
 
 // Starts each program `rounds` times, interleaved, after one round that warms the caches and

@@ -4,6 +4,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <stdexcept>
 
@@ -37,6 +38,13 @@ XSession::XSession() : display_(XOpenDisplay(nullptr)) {
   XISelectEvents(display_, root_, &mask, 1);
   XSelectInput(display_, root_, SubstructureNotifyMask);
   icon_ = XInternAtom(display_, "_NET_WM_ICON", False);
+  ucred server{};
+  socklen_t length = sizeof server;
+  if (getsockopt(ConnectionNumber(display_), SOL_SOCKET, SO_PEERCRED, &server, &length) != 0 ||
+      server.pid <= 0) {
+    throw std::runtime_error("the X server is not a local process");
+  }
+  server_pid_ = server.pid;
   XSync(display_, False);
 }
 

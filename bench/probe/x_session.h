@@ -55,6 +55,8 @@ class XSession {
   // Position relative to the parent, and size; nothing once the window is gone.
   std::optional<Rect> GeometryOf(Window window) const;
   std::optional<pid_t> PidOf(Window window) const;
+  // The X server's own process, the other end of the connection.
+  pid_t ServerPid() const { return server_pid_; }
 
  private:
   Display* display_;
@@ -62,6 +64,7 @@ class XSession {
   int damage_event_base_ = 0;
   int input_opcode_ = 0;
   Atom icon_ = 0;
+  pid_t server_pid_ = 0;
   unsigned long screen_damage_ = 0;
   std::deque<StampedEvent> read_;
 };
