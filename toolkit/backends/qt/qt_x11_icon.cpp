@@ -49,17 +49,20 @@ void X11WindowIcon::WriteTo(QWidget& window) {
   if (icon_.empty() || atom == XCB_ATOM_NONE) return;
 
   // Per image: width, height, then the pixels.
+  std::size_t words = 0;
+  for (const IconImage& image : icon_) words += 2 + image.pixels.size();
+  // Beyond the server's request size the window goes without an icon, as with Qt's route.
+  constexpr std::size_t kRequestHeaderWords = 7;  // ChangeProperty with a big length
+  if (words + kRequestHeaderWords > xcb_get_maximum_request_length(connection_)) return;
   std::vector<std::uint32_t> property;
+  property.reserve(words);
   for (const IconImage& image : icon_) {
     property.push_back(static_cast<std::uint32_t>(image.size));
     property.push_back(static_cast<std::uint32_t>(image.size));
     property.insert(property.end(), image.pixels.begin(), image.pixels.end());
   }
-  // Beyond the server's request size the window goes without an icon, as with Qt's route.
-  constexpr std::uint32_t kRequestHeaderWords = 7;  // ChangeProperty with a big length
-  if (property.size() + kRequestHeaderWords > xcb_get_maximum_request_length(connection_)) return;
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atom, XCB_ATOM_CARDINAL, 32,
-                      static_cast<std::uint32_t>(property.size()), property.data());
+                      static_cast<std::uint32_t>(words), property.data());
 }
 
 }  // namespace tk
