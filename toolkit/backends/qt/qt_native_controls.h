@@ -2,16 +2,20 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include "../../core/pressed_key.h"
 
 namespace tk {
 
-// A push button that also clicks on the release of Enter while focused, and moves the focus
-// with the arrow keys: Right and Down forwards, Left and Up backwards.
+// A push button that clicks once for each press of Space or Enter while focused, on the key's
+// release however long it is held, and moves the focus with the arrow keys: Right and Down
+// forwards, Left and Up backwards.
 class QtPushButton : public QPushButton {
   Q_OBJECT
 
  public:
-  using QPushButton::QPushButton;
+  QtPushButton(const QString& text, QWidget* parent);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -19,7 +23,10 @@ class QtPushButton : public QPushButton {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  bool enter_down_ = false;
+  void SettleRelease();
+
+  PressedKey pressed_;
+  QTimer settle_;  // runs while a release waits for the repeat's press
 };
 
 // A one-line edit box that selects its whole text whenever it receives the focus from the
