@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "probe_form.h"
@@ -154,6 +155,8 @@ struct KeyPresses {
   // to 6 ms after its release.
   int late_ms = 0;
 };
+
+void PrintTo(const KeyPresses& presses, std::ostream* out) { *out << presses.what; }
 
 class KeyPressTest : public QtGameTest, public testing::WithParamInterface<KeyPresses> {
  protected:
@@ -302,7 +305,7 @@ TEST_F(QtGameTest, CtrlCCopiesTheWholeReportAndLeavesItOpen) {
 TEST(QtErrorReportTest, CtrlCCopiesTheDetailsOfAShortenedReportLast) {
   tk::QtErrorReport box(QMessageBox::Critical, "aimclick", "shown",
                         QMessageBox::Ok | QMessageBox::Cancel);
-  box.setDetailedText("whole");
+  box.SetWholeText("whole");
   box.show();
   QApplication::clipboard()->clear();
   QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);

@@ -113,7 +113,7 @@ ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::str
   const QString shown = ShownReportText(full);
   QtErrorReport box(QMessageBox::Critical, QString::fromStdString(title), shown,
                     QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
-  if (shown != full) box.setDetailedText(full);
+  if (shown != full) box.SetWholeText(full);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel

@@ -70,6 +70,44 @@ void QtPushButton::focusOutEvent(QFocusEvent* event) {
   QPushButton::focusOutEvent(event);
 }
 
+QtLineEdit::QtLineEdit(const QString& text, QWidget* parent)
+    : QLineEdit(text, parent), length_(text.size()) {
+  connect(this, &QLineEdit::textEdited, this, &QtLineEdit::Edited);
+  connect(this, &QLineEdit::textChanged, this,
+          [this](const QString& now) { length_ = now.size(); });
+}
+
+void QtLineEdit::Edited(const QString& text) {
+  undo_characters_ += length_ + text.size();
+  length_ = text.size();
+  if (undo_characters_ > kUndoCharacters) emit HistoryOverflowed();
+}
+
+void QtLineEdit::ForgetUndoHistory() {
+  undo_characters_ = 0;
+  const int cursor = cursorPosition();
+  const int selection_start = selectionStart();
+  const int selection_length = selectionLength();
+  setText(text());
+  if (selection_start >= 0) {
+    setSelection(selection_start, selection_length);
+  } else {
+    setCursorPosition(cursor);
+  }
+}
+
+bool QtLineEdit::InUse() const {
+  return busy_ > 0 || (since_input_.isValid() && !since_input_.hasExpired(1000));
+}
+
+bool QtLineEdit::event(QEvent* event) {
+  if (event->isInputEvent()) since_input_.start();
+  ++busy_;
+  const bool handled = QLineEdit::event(event);
+  --busy_;
+  return handled;
+}
+
 void QtLineEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
