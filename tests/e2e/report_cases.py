@@ -6,7 +6,7 @@ import tempfile
 import time
 from typing import Callable
 
-from game import EXECUTABLE, REPORT_TITLE, Game
+from game import EXECUTABLE, ICON_SIZES, REPORT_TITLE, Game
 from harness import Display, Window, wait_until
 from suite import case, check, check_equal
 
@@ -24,6 +24,8 @@ def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) ->
     report = game.wait_report()
     check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
     check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
+    check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
+                "the report's _NET_WM_ICON image sizes")
     check_equal(game.copy_report(), (REPORT_TITLE, report_text(box_text), "OK   Cancel"),
                 "the report's title, text and buttons copied with Ctrl+C")
     return report

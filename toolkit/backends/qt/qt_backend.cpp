@@ -89,17 +89,23 @@ std::uint32_t QtBackend::TickCount() const {
 }
 
 void QtBackend::SetApplicationIcon(const IconImages& icon) {
+  // A Qt icon would make Qt send its own conversion of the images to every X11 window, twice.
+  x11_icon_ = X11WindowIcon::ForDisplay(icon);
+  if (x11_icon_) return;
   QIcon qicon;
   for (const IconImage& image : icon) {
     const QImage pixels(reinterpret_cast<const uchar*>(image.pixels.data()), image.size, image.size,
-                        QImage::Format_ARGB32_Premultiplied);
+                        QImage::Format_ARGB32);
     qicon.addPixmap(QPixmap::fromImage(pixels));
   }
   QApplication::setWindowIcon(qicon);
 }
 
 std::unique_ptr<FormPeer> QtBackend::CreateFormPeer(TForm& form) {
-  return std::make_unique<QtFormWindow>(form);
+  auto window = std::make_unique<QtFormWindow>(form);
+  // Before the window is first shown, so that it never appears without its icon.
+  if (x11_icon_) x11_icon_->WriteTo(*window);
+  return window;
 }
 
 CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
@@ -117,6 +123,7 @@ ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::str
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel
+  if (x11_icon_) x11_icon_->WriteTo(box);
   box.exec();
   return box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok
                                                             : ReportAnswer::Cancel;
