@@ -1,5 +1,6 @@
-# End-to-end tests: the built program in a real X display under a window manager.
-EXTRA_DEPS += python3 openbox xdotool imagemagick xclip
+# End-to-end tests: the built program in a real X display under a window manager, and on
+# Wayland and XWayland under weston.
+EXTRA_DEPS += python3 openbox xdotool imagemagick xclip weston xwayland qt6-wayland
 EXTRA_TESTS += e2e
 
 .PHONY: e2e

@@ -4,7 +4,7 @@ from typing import Callable
 
 from game import REPORT_TITLE, Game
 from harness import Display, Window
-from suite import case, check, check_equal
+from suite import case, check, check_equal, note
 
 REPORT_TAIL = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
 # Cancel answers at once; a second is plenty for the process to be gone.
@@ -18,8 +18,12 @@ def report_text(box_text: str) -> str:
 def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) -> Window:
     game.display.type(key)
     report = game.wait_report()
-    check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
-    check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
+    if game.display.x_properties:
+        check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
+        check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
+    else:
+        note(f"{game.display.description}: a window's modality and parent cannot be read; the "
+             "report is checked by its title, its text and the focus it takes")
     check_equal(game.copy_report(), (REPORT_TITLE, report_text(box_text), "OK   Cancel"),
                 "the report's title, text and buttons copied with Ctrl+C")
     return report
