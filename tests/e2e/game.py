@@ -160,12 +160,18 @@ class Game:
     def wait_face(self, unlike: Optional[Rect] = None, timeout: float = 5.0) -> Rect:
         """Waits until the screen shows one aqua target face, anywhere but `unlike`, the same on
         two looks (so neither a half-painted screen nor a half-done move); returns its place."""
+        # The box's selected text, smoothed at scale 2, has pixels of the face's colours.
+        box = [self.px(FIXED_NATIVES[0].inset(-3))]
+
+        def look() -> Optional[Rect]:
+            return target_on_screen(self.window.capture().covered(box))
+
         def settled() -> Optional[Rect]:
-            face = target_on_screen(self.window.capture())
+            face = look()
             limit = self.px(TARGET_START)
             one = (face is not None and face.width <= limit.width and
                    face.height <= limit.height and face != unlike)
-            return face if one and target_on_screen(self.window.capture()) == face else None
+            return face if one and look() == face else None
 
         where = "" if unlike is None else f" away from {unlike}"
         return wait_until(settled, timeout, f"the aqua target to show{where}")

@@ -272,6 +272,10 @@ class Display:
     places_windows = True
     # Programs' windows are X windows whose properties xprop reads.
     x_properties = True
+    # The window manager records window states, such as modal, in _NET_WM_STATE.
+    window_states = True
+    # When a dialog closes, the window manager gives the focus back to the window it belongs to.
+    refocuses_after_dialog = True
     # A program's native child windows are X windows that xwininfo lists.
     child_windows = True
     # The key by which the window manager asks the active window to close, or None.

@@ -18,12 +18,14 @@ def report_text(box_text: str) -> str:
 def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) -> Window:
     game.display.type(key)
     report = game.wait_report()
-    if game.display.x_properties:
+    display = game.display
+    if display.window_states:
         check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
+    if display.x_properties:
         check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
-    else:
-        note(f"{game.display.description}: a window's modality and parent cannot be read; the "
-             "report is checked by its title, its text and the focus it takes")
+    if not (display.window_states and display.x_properties):
+        note(f"{display.description}: modality or parent cannot be read; the report shows, is "
+             "checked by its title and text, and takes the focus")
     check_equal(game.copy_report(), (REPORT_TITLE, report_text(box_text), "OK   Cancel"),
                 "the report's title, text and buttons copied with Ctrl+C")
     return report
@@ -36,6 +38,10 @@ def ok_goes_on_then_the_second_report_ends_the_game(display: Display,
     type_into_the_box_and_see_the_report(game, "a", "a")
     game.answer_ok()
     check(game.app.running, "OK ended the game")
+    if not display.refocuses_after_dialog:
+        note(f"{display.description}: the focus does not return from a closed dialog; the "
+             "window is activated by a click on its title bar")
+        game.window.activate()
     display.key("End")  # after the text the failed edit left in the box
     report = type_into_the_box_and_see_the_report(game, "b", "ab")
     end(game, report)

@@ -234,13 +234,16 @@ def corners_rect(found: re.Match) -> Rect:
     return Rect(left, top, right - left, bottom - top)
 
 
-def click_on_screen(display: Display, x: int, y: int) -> None:
-    """Clicks a point of the screen, then leaves the pointer in the screen's top left corner:
-    weston draws the pointer into the screen's pixels, and there it covers no client area of
-    a window (only the desktop or a frame)."""
+def click_on_screen(display: Display, x: int, y: int,
+                    park: Optional[tuple[int, int]] = (0, 0)) -> None:
+    """Clicks a point of the screen, then leaves the pointer at `park`: weston draws the
+    pointer into the screen's pixels, so it must rest where it covers nothing a check looks
+    at (the screen's corner lies on the desktop or on a frame)."""
     # Without --delay 0 xdotool sleeps 100 ms after the click.
-    display.screen_tool(["xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1",
-                         "mousemove", "0", "0"])
+    argv = ["xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1"]
+    if park is not None:
+        argv += ["mousemove", *map(str, park)]
+    display.screen_tool(argv)
 
 
 class WaylandDisplay(WestonDisplay):
@@ -375,6 +378,10 @@ class XWaylandDisplay(WestonDisplay):
 
     description = "XWayland (weston)"
     places_windows = True
+    # Weston's X window manager does not record them, nor give the focus back to a window
+    # whose dialog closed.
+    window_states = False
+    refocuses_after_dialog = False
 
     def clients(self) -> list[Window]:
         """The X windows weston's window manager framed: the children of its frames."""
@@ -390,9 +397,12 @@ class XWaylandWindow(Window):
 
     close_box_from_right = XWAYLAND_CLOSE_BOX[0]
 
+    def __init__(self, display: Display, wid: int):
+        super().__init__(display, wid)
+        self._park: Optional[tuple[int, int]] = None
+
     def frame_extents(self) -> tuple[int, int, int, int]:
-        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", self._info("-tree"))
-        frame = Window(self.display, int(parent.group(1), 16)).geometry()
+        frame = Window(self.display, self._root_and_parent()[1]).geometry()
         inner = self.geometry()
         if frame.width < inner.width + 2 * XWAYLAND_FRAME_SHADOW:
             return 0, 0, 0, 0  # the root: not framed
@@ -400,9 +410,30 @@ class XWaylandWindow(Window):
         return (inner.x - visible.x, visible.right - inner.right, inner.y - visible.y,
                 visible.bottom - inner.bottom)
 
+    def _root_and_parent(self) -> tuple[int, int]:
+        info = self._info("-tree")
+        return tuple(int(re.search(rf"{name} window id: (0x[0-9a-f]+)", info).group(1), 16)
+                     for name in ("Root", "Parent"))
+
+    def _toplevel(self) -> XWaylandWindow:
+        """The framed window it belongs to: itself, or the ancestor whose parent is a frame."""
+        window = self
+        while True:
+            root, parent = window._root_and_parent()
+            if XWaylandWindow(self.display, parent)._root_and_parent()[1] == root:
+                return window
+            window = XWaylandWindow(self.display, parent)
+
     def click(self, x: int, y: int) -> None:
+        """Clicks a point of it, then rests the pointer on its frame's top left corner: the
+        pointer is drawn on the screen, and Xwayland drops a click that comes right after the
+        pointer entered from another surface, such as the desktop. The corner is looked up
+        once per Window object: a game's target is clicked a thousand times in one place."""
         inner = self.geometry()
-        click_on_screen(self.display, inner.x + x, inner.y + y)
+        if self._park is None:
+            outer = self._toplevel().outer()
+            self._park = (outer.x + 2, outer.y + 2)
+        click_on_screen(self.display, inner.x + x, inner.y + y, self._park)
 
     def activate(self) -> None:
         """Clicks its title bar, left of the title, and waits until it has the focus."""
