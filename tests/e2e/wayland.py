@@ -252,6 +252,7 @@ class WaylandDisplay(WestonDisplay):
 
     description = "Wayland (weston)"
     x_properties = False
+    window_states = False
     child_windows = False
 
     def _program_env(self) -> dict[str, str]:
