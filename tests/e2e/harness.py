@@ -25,7 +25,8 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
 
     wait_until(condition, timeout, what)    poll until it returns something true
     exit_on_terminate()                     SIGTERM ends the runner as SystemExit(143)
-    Display   name, env, launch(argv) -> App, tool(argv) -> stdout, stop_apps(),
+    Display   name, env, screen_env, launch(argv) -> App, tool(argv) -> stdout,
+              screen_tool(argv) -> stdout, stop_apps(),
               key(*keys), type(text), click_at(x, y, count), screenshot(rect) -> Frame,
               clients() -> [Window], active_window(), clipboard(), clipboard_after(action),
               offer_clipboard(text)
@@ -39,7 +40,8 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
     Rect      x, y, width, height, right, bottom, center, within(rect), inset(n), moved(dx, dy)
 
 Other displays, with the same API, differ in what they can do; each says so in its flags
-(scale, places_windows, x_properties, child_windows, close_key, description):
+(scale, places_windows, x_properties, window_states, direct_input, refocuses_after_dialog,
+child_windows, close_key, description):
 
     ScaledDisplay(scale)    X11 on Xvfb under openbox, a screen scaled the way X11 desktops
                             scale it (Xft.dpi in the resource database)
@@ -274,6 +276,9 @@ class Display:
     x_properties = True
     # The window manager records window states, such as modal, in _NET_WM_STATE.
     window_states = True
+    # Input reaches programs straight from this X server, not through a compositor, which
+    # makes a click and the answer to it take several times longer.
+    direct_input = True
     # When a dialog closes, the window manager gives the focus back to the window it belongs to.
     refocuses_after_dialog = True
     # A program's native child windows are X windows that xwininfo lists.

@@ -86,10 +86,10 @@ def tab_to_the_target_then_space_and_enter_score_two(display: Display) -> None:
 def a_thousand_fast_clicks_on_the_target_score_a_thousand(display: Display) -> None:
     game = Game.start(display)
     clicks = 1000
-    if not display.child_windows:
+    if not (display.child_windows and display.direct_input):
         clicks = 100
-        note(f"{display.description}: every look for the target reads the screen (no child "
-             f"windows to ask), so {clicks} clicks, each counted")
+        note(f"{display.description}: input passes through the compositor and the target is "
+             f"looked for through it, some 0.1 s a click, so {clicks} clicks, each counted")
     place = game.target()
     began = time.monotonic()
     for _ in range(clicks):

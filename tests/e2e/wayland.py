@@ -66,6 +66,7 @@ class WestonDisplay(Display):
 
     places_windows = False
     close_key = None
+    direct_input = False
 
     def __init__(self, size: tuple[int, int] = (1280, 1024)):
         super().__init__(size, window_manager=False)
