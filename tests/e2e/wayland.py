@@ -77,7 +77,7 @@ class WestonDisplay(Display):
 
     def _server_options(self) -> list[str]:
         # Xvfb keeps its screen in a file there, which screenshot() maps instead of asking the
-        # server: a hundred times faster, which a thousand looks for the target need. Weston
+        # server: six times faster, which the many looks for the target need. Weston
         # draws its own pointer and hides the X one, so the file shows what the server would.
         self._screen_folder = tempfile.mkdtemp(prefix="aimclick-screen-")
         return ["-fbdir", self._screen_folder]
@@ -122,19 +122,20 @@ class WestonDisplay(Display):
                    "weston's desktop to show")
         # Xwayland starts with its first client: start it now, so that its window manager
         # carries the clipboard from the first copy on.
-        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK" in self.tool(
+        wait_until(lambda: "window id #" in self.tool(
             ["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"], check=False),
             DEFAULT_TIMEOUT, "weston's X window manager")
 
     def _xwayland_name(self) -> Optional[str]:
-        if self._weston.poll() is not None:
-            raise RuntimeError(f"weston ended with status {self._weston.returncode}; see "
-                               f"{self._weston_log}")
         try:
             with open(self._weston_log) as log:
-                found = re.search(r"xserver listening on display (:\d+)", log.read())
+                text = log.read()
         except FileNotFoundError:
-            return None
+            text = ""
+        if self._weston.poll() is not None:
+            raise RuntimeError(f"weston ended with status {self._weston.returncode}:\n"
+                               f"{text[-2000:]}")
+        found = re.search(r"xserver listening on display (:\d+)", text)
         return found.group(1) if found else None
 
     def stop(self) -> None:
