@@ -27,8 +27,7 @@ def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) ->
         check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
     if display.x_properties:
         check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
-        check_equal(sorted(report.icon_sizes()),
-                    [(min(size * display.scale, ICON_SIZES[-1]),) * 2 for size in ICON_SIZES],
+        check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
                     "the report's _NET_WM_ICON image sizes")
     if not (display.window_states and display.x_properties):
         note(f"{display.description}: modality, parent or icon cannot be read; the report "

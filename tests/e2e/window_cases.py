@@ -22,9 +22,7 @@ def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Di
     if display.window_states:
         check(not any("MAXIMIZED" in state for state in window.states()), "opens maximised")
     if display.x_properties:
-        # Qt hands each image over at the display's scale, but none larger than the largest.
-        check_equal(sorted(window.icon_sizes()),
-                    [(min(size * display.scale, ICON_SIZES[-1]),) * 2 for size in ICON_SIZES],
+        check_equal(sorted(window.icon_sizes()), [(size, size) for size in ICON_SIZES],
                     "_NET_WM_ICON image sizes")
         # Task bars name a window by its icon name.
         check_equal(window.properties("_NET_WM_ICON_NAME").get("_NET_WM_ICON_NAME"),
