@@ -11,6 +11,7 @@
 
 #include <malloc.h>
 
+#include "../../core/application.h"
 #include "../../core/button.h"
 #include "../../core/edit.h"
 #include "../../core/image.h"
@@ -27,6 +28,9 @@ QString ToQString(const std::string& text) {
 
 QtFormWindow::QtFormWindow(TForm& form) : form_(form) {
   setWindowTitle(ToQString(form.Caption()));
+  // Task bars and window lists name the application, not the window (on X11 they read the
+  // icon name; on Wayland the app id and the desktop entry say it).
+  setWindowIconText(ToQString(form.Application().Title()));
   QPalette background = palette();
   background.setColor(QPalette::Window, ToQColor(form.Color()));
   setPalette(background);
