@@ -78,7 +78,7 @@ void QtBackend::SetApplicationIcon(const IconImages& icon) {
   QIcon qicon;
   for (const IconImage& image : icon) {
     const QImage pixels(reinterpret_cast<const uchar*>(image.pixels.data()), image.size, image.size,
-                        QImage::Format_ARGB32_Premultiplied);
+                        QImage::Format_ARGB32);
     qicon.addPixmap(QPixmap::fromImage(pixels));
   }
   QApplication::setWindowIcon(qicon);
