@@ -1,8 +1,8 @@
-# End-to-end tests: the built program in a real X display under a window manager.
+# End-to-end tests: the built program in a real X display under a window manager. `make test`
+# runs them through ctest (label e2e).
 EXTRA_DEPS += python3 openbox xdotool imagemagick xclip
-EXTRA_TESTS += e2e
 
 .PHONY: e2e
 
 e2e: release
-	/usr/bin/python3 -B tests/e2e/run.py
+	ctest --preset release -L e2e
