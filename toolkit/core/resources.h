@@ -12,8 +12,9 @@ struct StoredLayout {
   std::string_view text;
 };
 
-// One image of the application icon, square: size × size straight (not premultiplied)
-// 0xAARRGGBB pixels, rows top to bottom; each backend converts them to its platform's form.
+// One image of the application icon, square: size × size 0xAARRGGBB pixels with straight
+// (not premultiplied) alpha, rows top to bottom, as X11 window managers read a window's icon;
+// another backend converts them to its platform's form.
 // The build decodes them from the icon's PNG files, so that the program decodes no image
 // while it starts.
 struct IconImage {

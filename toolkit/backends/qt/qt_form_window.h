@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "../../core/edit.h"
 #include "../../core/form.h"
 #include "../../core/label.h"
 
@@ -33,6 +34,8 @@ class QtFormWindow : public QWidget, public FormPeer {
 
  private:
   QWidget* CreateNative(TWinControl& control);
+  void ApplyTabOrder();
+  void RenewEditBox(TEdit& edit);
   void PlaceNative(const TControl& control, QWidget& native) const;
   void PlacePendingNatives();
   QRect DrawnRect(const TControl& control) const;
