@@ -1,6 +1,6 @@
 # End-to-end tests: the built program in a real X display under a window manager. `make test`
 # runs them through ctest (label e2e).
-EXTRA_DEPS += python3 openbox xdotool imagemagick xclip
+EXTRA_DEPS += python3 openbox xdotool imagemagick xclip gdb
 
 .PHONY: e2e
 
