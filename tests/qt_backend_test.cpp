@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,29 +66,37 @@ TEST_F(QtGameTest, WindowHasTheStoredGeometryTextsAndNativeControls) {
   }
 }
 
-TEST_F(QtGameTest, FocusStartsOnTheSelectedBoxAndTabWalksTheControls) {
+TEST_F(QtGameTest, FocusStartsOnTheSelectedBoxAndKeysWalkTheControls) {
   EXPECT_TRUE(Box()->hasFocus());
   EXPECT_EQ(Box()->selectedText(), "0");
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(Target()->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(Start()->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(Box()->hasFocus());
-  EXPECT_EQ(Box()->selectedText(), "0");
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* focused;
+  };
+  const Step walk[] = {
+      {Qt::Key_Tab, Qt::NoModifier, Target()},
+      {Qt::Key_Tab, Qt::NoModifier, Start()},
+      {Qt::Key_Tab, Qt::NoModifier, Box()},
+      {Qt::Key_Backtab, Qt::ShiftModifier, Start()},
+      {Qt::Key_Left, Qt::NoModifier, Target()},
+      {Qt::Key_Down, Qt::NoModifier, Start()},
+      {Qt::Key_Right, Qt::NoModifier, Box()},
+      {Qt::Key_Right, Qt::NoModifier, Box()},  // in the box the arrows move the caret
+      {Qt::Key_Up, Qt::NoModifier, Box()},
+  };
+  for (const Step& step : walk) {
+    QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), step.focused)
+        << "after key "
+        << QKeySequence(QKeyCombination(step.modifiers, step.key)).toString().toStdString();
+  }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_TRUE(Start()->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-  EXPECT_TRUE(Target()->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-  EXPECT_TRUE(Start()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(Box()->selectedText(), "0") << "the box selects its text when tabbed into";
 }
 
 TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
-  QTest::mouseClick(Target(), Qt::LeftButton);
-  EXPECT_EQ(Box()->text(), "1");
-  // The native button moves in one step once the handler has returned.
-  EXPECT_EQ(Target()->pos(), QPoint(512, 504));
   int moves = 0;
   struct MoveCounter : QObject {
     int& moves;
@@ -98,6 +107,9 @@ TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
     }
   } counter(moves);
   Target()->installEventFilter(&counter);
+  QTest::mouseClick(Target(), Qt::LeftButton);
+  EXPECT_EQ(Box()->text(), "1");
+  // The handler sets Left, then Top; the native button moves once, after it returns.
   QCoreApplication::processEvents();
   EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
   EXPECT_EQ(moves, 1);

@@ -1,3 +1,10 @@
+// The Qt Widgets backend implements:
+// - Backend: executable path (Qt's), tick count (CLOCK_BOOTTIME), the window icon, form peers
+//   (qt_form_window), countdowns on precise Qt timers, the modal error report
+//   (qt_error_report, shortened by qt_report_text), Qt's event loop, EndProcess by _Exit;
+// - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, painting of the
+//   drawn controls, focus, text measured in the window's font;
+// - the natives' own keys (qt_native_controls): Space and Enter on a button.
 #include "qt_backend.h"
 
 #include <QIcon>
@@ -10,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "../../core/backend_events.h"
 #include "qt_error_report.h"
 #include "qt_form_window.h"
 #include "qt_report_text.h"
@@ -41,7 +49,7 @@ class QtBackend::Countdowns : public QObject {
   void timerEvent(QTimerEvent* event) override {
     const auto found = running_.find(event->timerId());
     if (found == running_.end()) return;
-    found->second.timer->Elapsed(found->second.id);
+    events::CountdownElapsed(*found->second.timer, found->second.id);
   }
 
  private:

@@ -5,8 +5,8 @@
 
 namespace tk {
 
-// A push button that also clicks on the release of Enter while focused, and moves the focus
-// with the arrow keys: Right and Down forwards, Left and Up backwards.
+// A push button that also clicks on the release of Enter while focused. The arrow keys that
+// move the focus away from it reach the core through its window.
 class QtPushButton : public QPushButton {
   Q_OBJECT
 
