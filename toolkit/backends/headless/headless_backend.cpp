@@ -77,11 +77,15 @@ class HeadlessBackend::Peer : public FormPeer {
     backend_.surface_valid_ = false;
     for (const auto& component : form_.Components()) {
       if (auto* control = dynamic_cast<TWinControl*>(component.get())) Place(*control);
+      if (auto* edit = dynamic_cast<TEdit*>(component.get())) Show(*edit);
     }
   }
   void ControlChanged(TControl& control, Change what) override {
     Count(control, what);
     if (dynamic_cast<TGraphicControl*>(&control) != nullptr) backend_.surface_valid_ = false;
+    if (auto* edit = dynamic_cast<TEdit*>(&control); edit != nullptr && what == Change::Text) {
+      Show(*edit);
+    }
   }
   void BoundsChanged(std::span<TControl* const> controls) override {
     for (TControl* control : controls) {
@@ -105,6 +109,7 @@ class HeadlessBackend::Peer : public FormPeer {
   void Count(const TControl& control, Change what) {
     ++backend_.changes_seen_[&control][static_cast<std::size_t>(what)];
   }
+  void Show(const TEdit& edit) { backend_.shown_texts_[&edit] = edit.Text(); }
   void Place(const TControl& control) {
     backend_.native_bounds_[&control] = {control.Left(), control.Top(), control.Width(),
                                          control.Height()};
@@ -200,6 +205,7 @@ void HeadlessBackend::ClickAt(int x, int y) {
 
 void HeadlessBackend::Edit(TEdit& edit, std::string text) {
   Focus(&edit);
+  shown_texts_[&edit] = text;  // the user's edit is on screen before the core hears of it
   Inject([&edit, &text] { events::UserEdit(edit, std::move(text)); });
 }
 
@@ -243,6 +249,11 @@ void HeadlessBackend::Close(TForm& form) {
 int HeadlessBackend::ChangesSeen(const TControl& control, Change what) const {
   const auto found = changes_seen_.find(&control);
   return found == changes_seen_.end() ? 0 : found->second[static_cast<std::size_t>(what)];
+}
+
+std::string HeadlessBackend::ShownText(const TEdit& edit) const {
+  const auto found = shown_texts_.find(&edit);
+  return found == shown_texts_.end() ? std::string() : found->second;
 }
 
 std::optional<TRect> HeadlessBackend::NativeBounds(const TControl& control) const {

@@ -76,6 +76,8 @@ class HeadlessBackend : public Backend {
   // --- the screen
   // How many times the peer was told that `control` changed in this way.
   int ChangesSeen(const TControl& control, Change what) const;
+  // The text the native window of `edit` shows.
+  std::string ShownText(const TEdit& edit) const;
   // Where the native window of `control` stands, as last placed.
   std::optional<TRect> NativeBounds(const TControl& control) const;
   // The pixel at (x, y) of the shown form's surface, repainted where it was invalidated;
@@ -117,6 +119,7 @@ class HeadlessBackend : public Backend {
   bool text_selected_ = false;
   std::map<const TControl*, std::array<int, 4>> changes_seen_;  // by Change
   std::map<const TControl*, TRect> native_bounds_;
+  std::map<const TEdit*, std::string> shown_texts_;
   std::vector<std::uint32_t> surface_;
   bool surface_valid_ = false;
 };
