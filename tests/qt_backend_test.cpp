@@ -125,27 +125,42 @@ TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
 }
 
 TEST_F(QtGameTest, TypingRaisesOneChangePerEditAndStepsTheLadder) {
-  QTest::keyClicks(Box(), "2");
-  EXPECT_EQ(Form1->Edit1->Text(), "2");
-  EXPECT_EQ(Form1->Timer1->Interval(), 3000u);
-  QTest::keyClicks(Box(), "0");
-  EXPECT_EQ(Form1->Edit1->Text(), "20");
-  EXPECT_EQ(Form1->Timer1->Interval(), 2600u);
-  QTest::keyClick(Box(), Qt::Key_Left);
-  QTest::keyClicks(Box(), "1");  // the caret stays where the user put it
-  EXPECT_EQ(Box()->text(), "210");
-  EXPECT_EQ(Box()->cursorPosition(), 2);
-  EXPECT_EQ(Form1->Timer1->Interval(), 2200u);
-  // Undo and paste are edits too: the score follows the box.
-  QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Form1->Edit1->Text(), Box()->text().toStdString());
-  EXPECT_EQ(Form1->Edit1->Text(), "20");
-  EXPECT_EQ(Form1->Timer1->Interval(), 1800u);
-  QApplication::clipboard()->setText("30");
-  Box()->selectAll();
-  QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Form1->Edit1->Text(), "30");
-  EXPECT_EQ(Form1->Timer1->Interval(), 1400u);
+  struct Edit {
+    const char* what;
+    std::function<void()> act;
+    const char* text;  // in the box and in the core
+    std::uint32_t interval;
+    int caret;  // where the caret stands afterwards, or -1
+  };
+  const auto type = [this](const char* keys) { QTest::keyClicks(Box(), keys); };
+  const Edit edits[] = {
+      {"type 2", [&] { type("2"); }, "2", 3000, -1},
+      {"type 0", [&] { type("0"); }, "20", 2600, -1},
+      {"Left, then type 1",
+       [&] {
+         QTest::keyClick(Box(), Qt::Key_Left);
+         type("1");
+       },
+       "210", 2200, 2},  // the caret stays where the user put it
+      // Undo and paste are edits too: the score follows the box.
+      {"undo", [&] { QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier); }, "20", 1800, -1},
+      {"paste over everything",
+       [&] {
+         QApplication::clipboard()->setText("30");
+         Box()->selectAll();
+         QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
+       },
+       "30", 1400, -1},
+  };
+  for (const Edit& edit : edits) {
+    edit.act();
+    EXPECT_EQ(Box()->text(), edit.text) << edit.what;
+    EXPECT_EQ(Form1->Edit1->Text(), edit.text) << edit.what;
+    EXPECT_EQ(Form1->Timer1->Interval(), edit.interval) << edit.what;
+    if (edit.caret >= 0) {
+      EXPECT_EQ(Box()->cursorPosition(), edit.caret) << edit.what;
+    }
+  }
 }
 
 TEST_F(QtGameTest, StartButtonClickWritesTheLabel) {
