@@ -29,7 +29,7 @@ class FormPeer {
   // Shows the window in its normal state. The core gives the first focus right after.
   virtual void Show() = 0;
   // A control's text, colour or picture changed; update what is on screen at once, or repaint
-  // the drawn controls from the event loop (see PaintForm in backend_events.h).
+  // the drawn controls from the event loop (see events::Paint in backend_events.h).
   virtual void ControlChanged(TControl& control, Change what) = 0;
   // Controls that moved. The core hands them over once, after the outermost handler that
   // moved them has returned, so a control is never seen or clicked halfway.
