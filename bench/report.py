@@ -47,7 +47,18 @@ def rows(x11, micro):
         ratio = game["first_frame_median_ms"] / base["first_frame_median_ms"]
         yield (f"Start-up, exec to first frame, median of {len(game['first_frame_ms'])}",
                ms(game["first_frame_median_ms"]), ms(base["first_frame_median_ms"]),
-               ms(floor["first_frame_median_ms"]), f"ratio {ratio:.4f} (<= 1.15)", verdict(ratio <= 1.15))
+               ms(floor["first_frame_median_ms"]), f"ratio {ratio:.4f} (<= 1.08)", verdict(ratio <= 1.08))
+        rounds = len(game["icon_ms"])
+
+        def icon(program):
+            return ms(program["icon_median_ms"]) if program["rounds_with_icon"] else "no icon"
+
+        by_frame = game["rounds_with_icon_by_first_frame"]
+        yield (f"Start-up, exec to icon on the window, median of {rounds}", icon(game), icon(base), icon(floor),
+               f"by the first frame: {by_frame} of {rounds} rounds", verdict(by_frame == rounds))
+        for key, what in (("cpu_median_ms", "program"), ("server_cpu_median_ms", "X server")):
+            yield (f"Start-up, CPU of the {what} to the first frame, median", ms(game[key]), ms(base[key]),
+                   ms(floor[key]), f"game - baseline {game[key] - base[key]:+.2f} ms", "")
         ratio = game["peak_rss_median_kib"] / base["peak_rss_median_kib"]
         yield ("Peak RSS after start-up, median", mib(game["peak_rss_median_kib"]), mib(base["peak_rss_median_kib"]),
                mib(floor["peak_rss_median_kib"]), f"ratio {ratio:.4f} (<= 1.15)", verdict(ratio <= 1.15))

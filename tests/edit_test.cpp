@@ -62,4 +62,12 @@ TEST(EditChange, FailureInChangeHandlerIsReportedAndTheWriterGoesOn) {
   EXPECT_EQ(form.Edit1->Text(), "9");
 }
 
+TEST(EditChange, AShortTextKeepsNoRoomOfAHugeOneBefore) {
+  ProbeFixture probe;
+  probe.backend.Edit(*probe.form->Edit1, std::string(1 << 20, '7'));
+  probe.backend.Edit(*probe.form->Edit1, "5");
+  EXPECT_EQ(probe.form->Edit1->Text(), "5");
+  EXPECT_LT(probe.form->Edit1->Text().capacity(), 1000u);
+}
+
 }  // namespace

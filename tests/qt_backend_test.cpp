@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,7 +14,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <vector>
 
+#include "probe_form.h"
 #include "program_resources.h"
 #include "qt_game.h"
 #include "toolkit/backends/qt/qt_error_report.h"
@@ -115,13 +120,129 @@ TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
   EXPECT_EQ(moves, 1);
   Target()->removeEventFilter(&counter);
   Target()->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(Target(), Qt::Key_Space);
+  QTest::keyPress(Target(), Qt::Key_Space);
+  QTest::qWait(200);
+  EXPECT_EQ(Box()->text(), "1") << "Space clicks on its release";
+  QTest::keyRelease(Target(), Qt::Key_Space);
+  QTest::qWait(200);  // the release counts once no repeat of the key follows it
   EXPECT_EQ(Box()->text(), "2");
   QTest::keyPress(Target(), Qt::Key_Return);
+  QTest::qWait(200);
   EXPECT_EQ(Box()->text(), "2") << "Enter clicks on its release";
   QTest::keyRelease(Target(), Qt::Key_Return);
+  QTest::qWait(200);
   EXPECT_EQ(Box()->text(), "3");
   EXPECT_TRUE(Form1->Timer1->Enabled());
+}
+
+// Key events for the focused target, with the X server's timestamps in milliseconds.
+struct Stroke {
+  bool press;
+  int key;
+  ulong time;
+};
+
+// A key held from `from` to `to`: X repeats it after 660 ms every 40 ms, as a release and a
+// press with one timestamp, which Qt flags as a repeat only when it has read both.
+std::vector<Stroke> Held(int key, ulong from, ulong to) {
+  std::vector<Stroke> strokes{{true, key, from}};
+  for (ulong time = from + 660; time < to; time += 40) {
+    strokes.push_back({false, key, time});
+    strokes.push_back({true, key, time});
+  }
+  strokes.push_back({false, key, to});
+  return strokes;
+}
+
+std::vector<Stroke> operator+(std::vector<Stroke> first, const std::vector<Stroke>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+struct KeyPresses {
+  const char* what;
+  std::vector<Stroke> strokes;
+  int clicks;
+  // How long after a release the next stroke arrives; X was seen to send a repeat's press up
+  // to 6 ms after its release.
+  int late_ms = 0;
+};
+
+void PrintTo(const KeyPresses& presses, std::ostream* out) { *out << presses.what; }
+
+class KeyPressTest : public QtGameTest, public testing::WithParamInterface<KeyPresses> {
+ protected:
+  // Queues the strokes for the target as they come from the server, then waits long enough
+  // for a release to count.
+  void Send(std::vector<Stroke>::const_iterator from, std::vector<Stroke>::const_iterator to) {
+    for (auto stroke = from; stroke != to; ++stroke) {
+      auto* event =
+          new QKeyEvent(stroke->press ? QEvent::KeyPress : QEvent::KeyRelease, stroke->key,
+                        Qt::NoModifier, stroke->key == Qt::Key_Space ? " " : "\r");
+      event->setTimestamp(stroke->time);
+      QCoreApplication::postEvent(Target(), event);
+      if (!stroke->press && GetParam().late_ms > 0) QTest::qWait(GetParam().late_ms);
+    }
+    QTest::qWait(200);
+  }
+};
+
+TEST_P(KeyPressTest, EachPhysicalPressClicksOnceOnItsRelease) {
+  Target()->setFocus(Qt::TabFocusReason);
+  const std::vector<Stroke>& strokes = GetParam().strokes;
+  Send(strokes.begin(), strokes.end() - 1);
+  EXPECT_EQ(Box()->text().toInt(), GetParam().clicks - 1) << "before the last release";
+  Send(strokes.end() - 1, strokes.end());
+  EXPECT_EQ(Box()->text().toInt(), GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyPressTest,
+    testing::Values(
+        KeyPresses{"SpaceHeld", Held(Qt::Key_Space, 1000, 4000), 1},
+        KeyPresses{"EnterHeld", Held(Qt::Key_Return, 1000, 4000), 1},
+        KeyPresses{"SpaceHeldRepeatsLate", Held(Qt::Key_Space, 1000, 2000), 1, 8},
+        KeyPresses{"EnterHeldRepeatsLate", Held(Qt::Key_Return, 1000, 2000), 1, 8},
+        KeyPresses{"KeypadEnterHeld", Held(Qt::Key_Enter, 1000, 2000), 1},
+        KeyPresses{"SpaceTwiceQuickly",
+                   Held(Qt::Key_Space, 1000, 1030) + Held(Qt::Key_Space, 1031, 1060), 2},
+        KeyPresses{"SpaceHeldThenEnterHeld",
+                   Held(Qt::Key_Space, 1000, 2000) + Held(Qt::Key_Return, 2001, 3000), 2},
+        KeyPresses{"SpaceTappedThenHeld",
+                   Held(Qt::Key_Space, 1000, 1100) + Held(Qt::Key_Space, 1300, 3000), 2, 8}),
+    [](const testing::TestParamInfo<KeyPresses>& info) { return std::string(info.param.what); });
+
+// A timer whose handler fails once: the report it raises stays open while the timer ticks on.
+TEST(QtTimerTest, ReportRaisedByATickHoldsBackNoTicks) {
+  const tk::Resources resources{{{"TProbeForm", kProbeLayout}}, {}};
+  tk::TApplication app(TestQtBackend(), resources);
+  app.Initialize();
+  TProbeForm* form = nullptr;
+  app.CreateForm(form);
+  int ticks = 0;
+  form->on_timer = [&ticks] {
+    if (++ticks == 1) throw tk::Exception("the first tick fails");
+  };
+  constexpr int kWanted = 5;
+  int ticks_while_open = -1;
+  QElapsedTimer open_for;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || ticks_while_open >= 0) return;
+    if (!open_for.isValid()) open_for.start();
+    if (ticks - 1 >= kWanted || open_for.elapsed() > 5000) {
+      ticks_while_open = ticks - 1;
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  watch.start(5);
+  form->Timer1->SetInterval(10);
+  form->Timer1->SetEnabled(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks_while_open >= 0; }, 10000));
+  EXPECT_GE(ticks_while_open, kWanted);
+  EXPECT_FALSE(app.ReportOpen());
+  EXPECT_FALSE(app.Terminated());
 }
 
 TEST_F(QtGameTest, TypingRaisesOneChangePerEditAndStepsTheLadder) {
@@ -211,7 +332,7 @@ TEST_F(QtGameTest, CtrlCCopiesTheWholeReportAndLeavesItOpen) {
 TEST(QtErrorReportTest, CtrlCCopiesTheDetailsOfAShortenedReportLast) {
   tk::QtErrorReport box(QMessageBox::Critical, "aimclick", "shown",
                         QMessageBox::Ok | QMessageBox::Cancel);
-  box.setDetailedText("whole");
+  box.SetWholeText("whole");
   box.show();
   QApplication::clipboard()->clear();
   QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);

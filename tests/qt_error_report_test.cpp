@@ -73,6 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+class ShownDetailsText : public testing::TestWithParam<Shortening> {};
+
+TEST_P(ShownDetailsText, KeepsBothEndsAndCountsWhatIsLeftOut) {
+  EXPECT_EQ(tk::ShownDetailsText(GetParam().text), GetParam().shown);
+}
+
+const QString kDetailsMark = "\n…(%1 characters left out here; Ctrl+C copies the whole report)…\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShownDetailsText,
+    testing::Values(
+        Shortening{"longest kept whole", QString(4096, u'7'), QString(4096, u'7')},
+        Shortening{"one character over", QString(2048, u'1') + u'2' + QString(2048, u'3'),
+                   QString(2048, u'1') + kDetailsMark.arg(1) + QString(2048, u'3')},
+        Shortening{"a mebibyte of lines", Lines(200000),
+                   Lines(200000).left(2048) + kDetailsMark.arg(Lines(200000).size() - 4096) +
+                       Lines(200000).right(2048)},
+        Shortening{"no character cut in two", "a" + kSmile.repeated(3000),
+                   "a" + kSmile.repeated(1023) + kDetailsMark.arg(953) + kSmile.repeated(1024)}),
+    [](const testing::TestParamInfo<Shortening>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
 // The game on the Qt backend, shown on the offscreen platform, with every report answered OK
 // and recorded.
 struct HugePasteTest : testing::Test, QtGame {
@@ -85,6 +110,8 @@ struct HugePasteTest : testing::Test, QtGame {
       shown = box->text();
       details = box->detailedText();
       size = box->size();
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      copied = QApplication::clipboard()->text();
       box->button(QMessageBox::Ok)->click();
     });
     answering.start();
@@ -108,7 +135,7 @@ struct HugePasteTest : testing::Test, QtGame {
 
   QTimer answering;
   int reports = 0;
-  QString shown, details;
+  QString shown, details, copied;
   QSize size;
 };
 
@@ -121,8 +148,11 @@ TEST_F(HugePasteTest, OneReportThatFitsTheScreenAndHoldsTheWholeMessage) {
 
   EXPECT_EQ(Form1->Edit1->Text(), pasted.toStdString()) << "the box keeps the whole paste";
   ASSERT_EQ(reports, 1);
-  EXPECT_EQ(details, FullReport(pasted));
-  EXPECT_EQ(shown, tk::ShownReportText(details));
+  EXPECT_EQ(shown, tk::ShownReportText(FullReport(pasted)));
+  // The details show what they can lay out at once; Ctrl+C copies the whole text, last.
+  EXPECT_EQ(details, tk::ShownDetailsText(FullReport(pasted)));
+  EXPECT_LE(details.size(), 2 * tk::kDetailsEnds + 100);
+  EXPECT_TRUE(copied.endsWith("\n" + FullReport(pasted) + "\n---------------------------\n"));
   // 10485 pasted lines and the three of the instructions: the first three and last four
   // are shown, and the last pasted line, with the end of the message, is 123 long.
   const QString digits(99, u'7');
@@ -136,6 +166,17 @@ TEST_F(HugePasteTest, OneReportThatFitsTheScreenAndHoldsTheWholeMessage) {
   Box()->selectAll();
   QTest::keyClicks(Box(), "5");
   EXPECT_EQ(Form1->Edit1->Text(), "5");
+  // Undo goes on working for ordinary edits, but the box keeps no history of the paste: once
+  // the user leaves it alone, a fresh box takes its place.
+  const QLineEdit* pasted_into = Box();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box() != pasted_into; }, 5000));
+  EXPECT_EQ(Box()->text(), "5");
+  QTest::keyClicks(Box(), "6");
+  QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Box()->text(), "5");
+  QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Box()->text(), "5") << "undo brought back the paste or what it replaced";
+  EXPECT_EQ(reports, 1);
   QTest::mouseClick(qobject_cast<QWidget*>(window->NativeOf(*Form1->Button1)), Qt::LeftButton);
   EXPECT_EQ(Form1->Edit1->Text(), "6");
   EXPECT_EQ(reports, 1);
@@ -146,7 +187,8 @@ TEST_F(HugePasteTest, OneLineWithoutBlanksIsShortenedInItsMiddle) {
   const QString pasted(1 << 20, u'9');
   Paste(pasted);
   ASSERT_EQ(reports, 1);
-  EXPECT_EQ(details, FullReport(pasted));
+  EXPECT_EQ(details, tk::ShownDetailsText(FullReport(pasted)));
+  EXPECT_TRUE(copied.endsWith("\n" + FullReport(pasted) + "\n---------------------------\n"));
   // The message line: a quote, 2^20 nines and 24 characters of "\" is an invalid integer.",
   // less the 40 kept at each end.
   EXPECT_EQ(shown.section(u'\n', 0, 0), "\"" + QString(39, u'9') +

@@ -107,7 +107,7 @@ TEST(ProgramIcon, CarriesEachImageOfThePngFilesPixelForPixel) {
   for (const tk::IconImage& image : ProgramResources().icon) {
     sizes.insert(image.size);
     const QString path = QString(AIMCLICK_ICON_DIR "/aimclick-%1.png").arg(image.size);
-    const QImage png = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage png = QImage(path).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(png.size(), QSize(image.size, image.size)) << path.toStdString();
     ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(image.size) * image.size);
     for (int y = 0; y < image.size; ++y) {

@@ -4,6 +4,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <stdexcept>
 
@@ -36,6 +37,14 @@ XSession::XSession() : display_(XOpenDisplay(nullptr)) {
   XIEventMask mask{XIAllMasterDevices, sizeof(mask_bits), mask_bits};
   XISelectEvents(display_, root_, &mask, 1);
   XSelectInput(display_, root_, SubstructureNotifyMask);
+  icon_ = XInternAtom(display_, "_NET_WM_ICON", False);
+  ucred server{};
+  socklen_t length = sizeof server;
+  if (getsockopt(ConnectionNumber(display_), SOL_SOCKET, SO_PEERCRED, &server, &length) != 0 ||
+      server.pid <= 0) {
+    throw std::runtime_error("the X server is not a local process");
+  }
+  server_pid_ = server.pid;
   XSync(display_, False);
 }
 
@@ -90,6 +99,10 @@ void XSession::WatchStructure(Window window) {
   XSync(display_, False);
 }
 
+void XSession::WatchProperties(Window window) {
+  XSelectInput(display_, window, PropertyChangeMask);
+}
+
 bool XSession::IsDamage(const XEvent& event) const {
   return event.type == damage_event_base_ + XDamageNotify;
 }
@@ -102,6 +115,23 @@ Rect XSession::DamagedArea(const XEvent& event) const {
 bool XSession::IsButtonRelease(const XEvent& event) const {
   return event.xcookie.type == GenericEvent && event.xcookie.extension == input_opcode_ &&
          event.xcookie.evtype == XI_RawButtonRelease;
+}
+
+bool XSession::IsIconWrite(const XEvent& event, Window window) const {
+  return event.type == PropertyNotify && event.xproperty.window == window &&
+         event.xproperty.atom == icon_ && event.xproperty.state == PropertyNewValue;
+}
+
+bool XSession::HasIcon(Window window) const {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const bool read = XGetWindowProperty(display_, window, icon_, 0, 0, False, AnyPropertyType, &type,
+                                       &format, &count, &after, &data) == Success;
+  if (data != nullptr) XFree(data);
+  return read && type != None;
 }
 
 std::vector<Window> XSession::ChildrenOf(Window window) const {

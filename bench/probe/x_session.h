@@ -39,22 +39,32 @@ class XSession {
   void WatchScreenDamage(bool on);
   // Structure events (configure, map, destroy) of one window.
   void WatchStructure(Window window);
+  // Property events of one window; takes effect with the next request that waits for the
+  // server.
+  void WatchProperties(Window window);
 
   bool IsDamage(const XEvent& event) const;
   Rect DamagedArea(const XEvent& event) const;
   // A mouse button went up; raw events reach every client that asks, whoever the target.
   bool IsButtonRelease(const XEvent& event) const;
+  // `window`'s icon (_NET_WM_ICON) was written.
+  bool IsIconWrite(const XEvent& event, Window window) const;
+  bool HasIcon(Window window) const;
 
   std::vector<Window> ChildrenOf(Window window) const;
   // Position relative to the parent, and size; nothing once the window is gone.
   std::optional<Rect> GeometryOf(Window window) const;
   std::optional<pid_t> PidOf(Window window) const;
+  // The X server's own process, the other end of the connection.
+  pid_t ServerPid() const { return server_pid_; }
 
  private:
   Display* display_;
   Window root_;
   int damage_event_base_ = 0;
   int input_opcode_ = 0;
+  Atom icon_ = 0;
+  pid_t server_pid_ = 0;
   unsigned long screen_damage_ = 0;
   std::deque<StampedEvent> read_;
 };

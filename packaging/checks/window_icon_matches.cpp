@@ -55,13 +55,6 @@ std::vector<QImage> CarriedImages(const std::vector<std::uint32_t>& icon) {
   return images;
 }
 
-// Qt hands the window pixels that went through premultiplied form, so the installed image is
-// compared after the same trip.
-QImage AsWindowSees(const QImage& image) {
-  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-      .convertToFormat(QImage::Format_ARGB32);
-}
-
 int CountDifferentPixels(const QImage& a, const QImage& b) {
   int different = 0;
   for (int y = 0; y < a.height(); ++y) {
@@ -79,7 +72,9 @@ std::string Mismatch(const QImage& carried, const QString& path) {
   if (installed.size() != carried.size()) {
     return path.toStdString() + " is " + SizeName(installed.size());
   }
-  if (const int different = CountDifferentPixels(carried, AsWindowSees(installed))) {
+  // The window carries the file's own pixels, unpremultiplied alpha included.
+  if (const int different =
+          CountDifferentPixels(carried, installed.convertToFormat(QImage::Format_ARGB32))) {
     return std::to_string(different) + " pixels differ from " + path.toStdString();
   }
   return {};

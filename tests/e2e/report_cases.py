@@ -1,9 +1,13 @@
-"""The error report for text that is not a number, and the two ways out of it."""
+"""The error report for text that is not a number, the two ways out of it, and the timer
+that keeps ticking behind it."""
 
+import os
+import tempfile
+import time
 from typing import Callable
 
-from game import REPORT_TITLE, Game
-from harness import Display, Window
+from game import EXECUTABLE, ICON_SIZES, REPORT_TITLE, Game
+from harness import Display, Window, wait_until
 from suite import case, check, check_equal
 
 REPORT_TAIL = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
@@ -20,6 +24,8 @@ def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) ->
     report = game.wait_report()
     check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
     check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
+    check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
+                "the report's _NET_WM_ICON image sizes")
     check_equal(game.copy_report(), (REPORT_TITLE, report_text(box_text), "OK   Cancel"),
                 "the report's title, text and buttons copied with Ctrl+C")
     return report
@@ -54,3 +60,34 @@ def cancel_on_the_second_report_ends_the_game_with_status_0(display: Display) ->
 @case
 def closing_the_second_report_ends_the_game_with_status_0(display: Display) -> None:
     ok_goes_on_then_the_second_report_ends_the_game(display, lambda _, report: report.close())
+
+
+@case
+def ticks_go_on_while_a_report_raised_by_a_tick_is_open(display: Display) -> None:
+    # Counted from outside: the game runs under gdb, which prints a line for every call of the
+    # tick handler, whether the handler then fails or not.
+    with tempfile.TemporaryDirectory(prefix="aimclick-ticks-") as folder:
+        log = os.path.join(folder, "gdb.log")
+        gdb = ["gdb", "-q", "-nx", "-batch", "-iex", "set debuginfod enabled off",
+               "-ex", "set pagination off", "-ex", 'dprintf TForm1::Timer1Timer,"TICK\\n"',
+               "-ex", "run", "--args", str(EXECUTABLE)]
+        game = Game.start(display, ["sh", "-c", 'exec "$@" >"$0" 2>&1', log, *gdb],
+                          startup_timeout=60.0)
+
+        def ticks() -> int:
+            with open(log) as lines:
+                return sum(line.strip() == "TICK" for line in lines)
+
+        for score in ("10", "20", "30", "40", "50", "60"):  # down the ladder to 600 ms
+            game.type_into_box(score)
+        game.press_start()
+        wait_until(ticks, 5.0, "the first tick")
+        # A letter brings up the report from the edit; once it is answered, the next tick
+        # fails on the same letter and raises the report itself.
+        game.type_into_box("q")
+        game.answer_ok()
+        game.wait_report()  # nothing but a tick fails now
+        raised_by = ticks()
+        time.sleep(3.0)
+        check(ticks() - raised_by >= 3,
+              f"{ticks() - raised_by} ticks in 3 s at 600 ms while the tick's report was open")

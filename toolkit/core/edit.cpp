@@ -4,7 +4,9 @@ namespace tk {
 
 void TEdit::SetText(std::string text) {
   if (text == text_) return;
-  text_ = std::move(text);
+  // Swapped, not moved: a short text moved in would be copied into the old buffer, and a huge
+  // paste's buffer would stay for good. The old text goes with the argument.
+  text_.swap(text);
   Changed(Change::Text);
   Raise(OnChange);
 }

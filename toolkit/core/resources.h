@@ -12,9 +12,10 @@ struct StoredLayout {
   std::string_view text;
 };
 
-// One image of the application icon, square: size × size premultiplied 0xAARRGGBB pixels,
-// rows top to bottom. The build decodes them from the icon's PNG files, so that the program
-// decodes no image while it starts.
+// One image of the application icon, square: size × size 0xAARRGGBB pixels with straight
+// (not premultiplied) alpha, rows top to bottom, as X11 window managers read a window's icon.
+// The build decodes them from the icon's PNG files, so that the program decodes no image
+// while it starts.
 struct IconImage {
   int size;
   std::span<const std::uint32_t> pixels;

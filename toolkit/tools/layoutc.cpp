@@ -32,7 +32,7 @@ void WriteBytes(std::ostream& out, const std::string& name, const std::string& b
   out << "\n};\n";
 }
 
-// The pixels of a square PNG image of `size`, premultiplied as Qt keeps a window's icon.
+// The pixels of a square PNG image of `size`, with straight alpha as the PNG holds them.
 std::vector<std::uint32_t> DecodeIcon(int size, const std::string& path) {
   const QImage png(QString::fromStdString(path), "PNG");
   if (png.isNull()) throw std::runtime_error("cannot read " + path + " as PNG");
@@ -40,10 +40,10 @@ std::vector<std::uint32_t> DecodeIcon(int size, const std::string& path) {
     throw std::runtime_error(path + " is not " + std::to_string(size) + " x " +
                              std::to_string(size));
   }
-  const QImage premultiplied = png.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage straight = png.convertToFormat(QImage::Format_ARGB32);
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < size; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(premultiplied.constScanLine(y));
+    const auto* row = reinterpret_cast<const std::uint32_t*>(straight.constScanLine(y));
     pixels.insert(pixels.end(), row, row + size);
   }
   return pixels;

@@ -1,6 +1,7 @@
 // The Qt Widgets backend implements:
-// - Backend: executable path (Qt's), tick count (CLOCK_BOOTTIME), the window icon, form peers
-//   (qt_form_window), countdowns on precise Qt timers, the modal error report
+// - Backend: executable path (Qt's), tick count (CLOCK_BOOTTIME), the window icon (written to
+//   X11 windows by qt_x11_icon), form peers (qt_form_window), countdowns on precise Qt timers
+//   delivered from queued calls, the modal error report
 //   (qt_error_report, shortened by qt_report_text), Qt's event loop, EndProcess by _Exit;
 // - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, painting of the
 //   drawn controls, focus, text measured in the window's font;
@@ -24,7 +25,9 @@
 
 namespace tk {
 
-// Precise Qt timers; Qt's default coarse timers may fire 5 % late.
+// Precise Qt timers; Qt's default coarse timers may fire 5 % late. An expiry is delivered from
+// a queued call, not inside the timer event: Qt does not raise a timer's event again while its
+// last one runs, so an error report opened by a tick's handler would hold that timer back.
 class QtBackend::Countdowns : public QObject {
  public:
   CountdownId Start(TTimer& timer, std::uint32_t interval_ms) {
@@ -49,10 +52,22 @@ class QtBackend::Countdowns : public QObject {
   void timerEvent(QTimerEvent* event) override {
     const auto found = running_.find(event->timerId());
     if (found == running_.end()) return;
-    events::CountdownElapsed(*found->second.timer, found->second.id);
+    const CountdownId id = found->second.id;
+    QMetaObject::invokeMethod(
+        this, [this, id] { Deliver(id); }, Qt::QueuedConnection);
   }
 
  private:
+  // The countdown may have been stopped, and its timer destroyed, since the expiry was queued.
+  void Deliver(CountdownId id) {
+    for (const auto& [qt_id, running] : running_) {
+      if (running.id == id) {
+        events::CountdownElapsed(*running.timer, id);
+        return;
+      }
+    }
+  }
+
   struct Running {
     CountdownId id;
     TTimer* timer;
@@ -83,17 +98,23 @@ std::uint32_t QtBackend::TickCount() const {
 }
 
 void QtBackend::SetApplicationIcon(const IconImages& icon) {
+  // A Qt icon would make Qt send its own conversion of the images to every X11 window, twice.
+  x11_icon_ = X11WindowIcon::ForDisplay(icon);
+  if (x11_icon_) return;
   QIcon qicon;
   for (const IconImage& image : icon) {
     const QImage pixels(reinterpret_cast<const uchar*>(image.pixels.data()), image.size, image.size,
-                        QImage::Format_ARGB32_Premultiplied);
+                        QImage::Format_ARGB32);
     qicon.addPixmap(QPixmap::fromImage(pixels));
   }
   QApplication::setWindowIcon(qicon);
 }
 
 std::unique_ptr<FormPeer> QtBackend::CreateFormPeer(TForm& form) {
-  return std::make_unique<QtFormWindow>(form);
+  auto window = std::make_unique<QtFormWindow>(form);
+  // Before the window is first shown, so that it never appears without its icon.
+  if (x11_icon_) x11_icon_->WriteTo(*window);
+  return window;
 }
 
 CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
@@ -107,10 +128,11 @@ ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::str
   const QString shown = ShownReportText(full);
   QtErrorReport box(QMessageBox::Critical, QString::fromStdString(title), shown,
                     QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
-  if (shown != full) box.setDetailedText(full);
+  if (shown != full) box.SetWholeText(full);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel
+  if (x11_icon_) x11_icon_->WriteTo(box);
   box.exec();
   return box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok
                                                             : ReportAnswer::Cancel;

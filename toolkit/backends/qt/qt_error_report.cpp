@@ -5,7 +5,14 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
+#include "qt_report_text.h"
+
 namespace tk {
+
+void QtErrorReport::SetWholeText(const QString& whole) {
+  whole_text_ = whole;
+  setDetailedText(ShownDetailsText(whole));
+}
 
 QString QtErrorReport::CopyText() const {
   const QString line = QStringLiteral("---------------------------\n");
@@ -13,8 +20,8 @@ QString QtErrorReport::CopyText() const {
   for (QAbstractButton* button : buttons()) buttons_row += button->text().remove(u'&') + "   ";
   QString copied =
       line + windowTitle() + "\n" + line + text() + "\n" + line + buttons_row + "\n" + line;
-  // A shortened report keeps its whole text under the details; the copy holds it too.
-  if (!detailedText().isEmpty()) copied += detailedText() + "\n" + line;
+  // A shortened report offers its whole text; the copy holds all of it, last.
+  if (!whole_text_.isEmpty()) copied += whole_text_ + "\n" + line;
   return copied;
 }
 

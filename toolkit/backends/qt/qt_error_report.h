@@ -13,12 +13,18 @@ class QtErrorReport : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
+  // Offers the whole text of a shortened report: its details show what they can lay out
+  // quickly, and Ctrl+C copies all of it.
+  void SetWholeText(const QString& whole);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // What Ctrl+C puts on the clipboard.
   QString CopyText() const;
+
+  QString whole_text_;
 };
 
 }  // namespace tk

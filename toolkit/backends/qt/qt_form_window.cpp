@@ -6,10 +6,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
+
+#include <malloc.h>
 
 #include "../../core/backend_events.h"
 #include "../../core/button.h"
@@ -80,6 +83,7 @@ QtFormWindow::QtFormWindow(TForm& form) : form_(form) {
   setFocusPolicy(Qt::NoFocus);
 
   for (TWinControl* control : form.TabOrderControls()) CreateNative(*control);
+  ApplyTabOrder();
   resize(form.ClientWidth(), form.ClientHeight());
   move(form.Left(), form.Top());  // the outer corner, frame included
 }
@@ -100,6 +104,9 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
     line->setMaxLength(std::numeric_limits<int>::max());
     connect(line, &QLineEdit::textEdited, this,
             [edit](const QString& text) { events::UserEdit(*edit, text.toStdString()); });
+    connect(
+        line, &QtLineEdit::HistoryOverflowed, this, [this, edit] { RenewEditBox(*edit); },
+        Qt::QueuedConnection);
     native = line;
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
     auto* push = new QtPushButton(ToQString(button->Caption()), this);
@@ -121,6 +128,48 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
   controls_[native] = &control;
   PlaceNative(control, *native);
   return native;
+}
+
+void QtFormWindow::ApplyTabOrder() {
+  QWidget* previous = nullptr;
+  for (TWinControl* control : form_.TabOrderControls()) {
+    QWidget* native = NativeOf(*control);
+    if (previous != nullptr) setTabOrder(previous, native);
+    previous = native;
+  }
+}
+
+// Only a new box lets go of the old one's undo list. It takes the old one's text, caret,
+// selection, focus and place among the native windows, and the memory goes back to the system.
+// Input on its way to the old box's window would be lost, so this waits until the user has
+// left it alone for a moment and its text is short again; until then the list is only emptied.
+void QtFormWindow::RenewEditBox(TEdit& edit) {
+  auto* old = qobject_cast<QtLineEdit*>(NativeOf(edit));
+  if (old == nullptr) return;
+  if (old->InUse()) {  // say, an error report opened from its edit is still open
+    QTimer::singleShot(250, this, [this, &edit] { RenewEditBox(edit); });
+    return;
+  }
+  if (old->text().size() > QtLineEdit::kUndoCharacters) {
+    old->ForgetUndoHistory();
+    return;
+  }
+  auto* box = static_cast<QtLineEdit*>(CreateNative(edit));
+  box->setText(old->text());
+  box->setVisible(old->isVisible());
+  box->stackUnder(old);
+  // Also while a report has the focus: the window gives it back to its focus widget.
+  if (focusWidget() == old) box->setFocus(Qt::OtherFocusReason);
+  if (old->hasSelectedText()) {
+    box->setSelection(old->selectionStart(), old->selectionLength());
+  } else {
+    box->setCursorPosition(old->cursorPosition());
+  }
+  ApplyTabOrder();
+  old->disconnect(this);
+  controls_.erase(old);
+  delete old;
+  malloc_trim(0);  // glibc keeps freed heap pages otherwise
 }
 
 void QtFormWindow::PlaceNative(const TControl& control, QWidget& native) const {

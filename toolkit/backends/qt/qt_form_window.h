@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <map>
 
+#include "../../core/edit.h"
 #include "../../core/form.h"
 
 namespace tk {
@@ -36,6 +37,8 @@ class QtFormWindow : public QWidget, public FormPeer {
 
  private:
   QWidget* CreateNative(TWinControl& control);
+  void ApplyTabOrder();
+  void RenewEditBox(TEdit& edit);
   void PlaceNative(const TControl& control, QWidget& native) const;
   TWinControl* ControlOf(const QObject* native) const;
   QColor ToQColor(TColor color) const;

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include "../../core/pressed_key.h"
 
 namespace tk {
 
-// A push button that also clicks on the release of Enter while focused. The arrow keys that
-// move the focus away from it reach the core through its window.
+// A push button that clicks once for each press of Space or Enter while focused, on the key's
+// release however long it is held. The arrow keys that move the focus away from it reach the
+// core through its window.
 class QtPushButton : public QPushButton {
   Q_OBJECT
 
  public:
-  using QPushButton::QPushButton;
+  QtPushButton(const QString& text, QWidget* parent);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -19,19 +24,49 @@ class QtPushButton : public QPushButton {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  bool enter_down_ = false;
+  void SettleRelease();
+
+  PressedKey pressed_;
+  QTimer settle_;  // runs while a release waits for the repeat's press
 };
 
 // A one-line edit box that selects its whole text whenever it receives the focus from the
 // keyboard or from its window, so typing replaces the score.
+//
+// Qt's line edit keeps one undo entry for every character an edit inserts or removes, some
+// 24 bytes each, in a list that setting the text empties but never shrinks; with no length
+// limit a huge paste would keep hundreds of MiB. Each edit adds at most the old and the new
+// length to that list; once they add up to more than kUndoCharacters, HistoryOverflowed asks
+// the owner to empty it, or, once the text is short again, to put a fresh box in its place.
+// So a huge edit cannot be undone, but ordinary ones can.
 class QtLineEdit : public QLineEdit {
   Q_OBJECT
 
  public:
-  using QLineEdit::QLineEdit;
+  static constexpr qsizetype kUndoCharacters = 64 * 1024;
+
+  QtLineEdit(const QString& text, QWidget* parent);
+
+  // Whether one of its own event handlers is running, so that it must not be destroyed, or the
+  // user acted on it within the last second, so that more input may be on its way to it.
+  bool InUse() const;
+  // Empties the undo list; the caret and the selection stay.
+  void ForgetUndoHistory();
+
+ signals:
+  void HistoryOverflowed();
 
  protected:
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void Edited(const QString& text);
+
+  qsizetype length_ = 0;  // of the text before the edit
+  qsizetype undo_characters_ = 0;
+  int busy_ = 0;
+  QElapsedTimer since_input_;
 };
 
 }  // namespace tk

@@ -44,4 +44,15 @@ QString ShownReportText(const QString& text) {
   return lines.join(u'\n');
 }
 
+QString ShownDetailsText(const QString& text) {
+  if (text.size() <= 2 * kDetailsEnds) return text;
+  const qsizetype head = WholeCharacters(text, kDetailsEnds);
+  const qsizetype tail = WholeCharacters(text, text.size() - kDetailsEnds);
+  const qsizetype left_out = CharactersIn(QStringView(text).mid(head, tail - head));
+  return text.left(head) +
+         QStringLiteral("\n…(%1 characters left out here; Ctrl+C copies the whole report)…\n")
+             .arg(left_out) +
+         text.mid(tail);
+}
+
 }  // namespace tk

@@ -17,4 +17,12 @@ inline constexpr qsizetype kMostLines = 8;
 
 QString ShownReportText(const QString& text);
 
+// What the report's details show of its whole text. The details view lays out all it holds
+// at once, a mebibyte in minutes, so a text over 2 × kDetailsEnds characters shows its first
+// and last kDetailsEnds around a line that says how many are left out; Ctrl+C on the report
+// still copies the whole text.
+inline constexpr qsizetype kDetailsEnds = 2048;
+
+QString ShownDetailsText(const QString& text);
+
 }  // namespace tk
