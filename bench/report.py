@@ -80,9 +80,11 @@ def rows(x11, micro):
                 return f"{d['mean_deviation_ms']:+.2f} / {d['abs_deviation_p50_ms']:.2f} / " \
                        f"{d['abs_deviation_p99_ms']:.2f} / {d['abs_deviation_max_ms']:.2f}"
 
-            yield (f"Tick at {rung['interval_ms']} ms, {len(game['periods_ms'])} periods: "
-                   "mean / |dev| p50 / p99 / max, ms", deviation(game), deviation(base), "", "p99 <= 1 ms",
-                   verdict(game["abs_deviation_p99_ms"] <= 1))
+            ratio = game["abs_deviation_p99_ms"] / base["abs_deviation_p99_ms"]
+            yield (f"Tick at {rung['interval_ms']} ms, {len(game['periods_ms'])} periods "
+                   f"({len(base['periods_ms'])} of the baseline over the same span): "
+                   "mean / |dev| p50 / p99 / max, ms", deviation(game), deviation(base),
+                   f"p99 ratio {ratio:.2f}", "p99 <= 1 ms", verdict(game["abs_deviation_p99_ms"] <= 1))
         idle = ticks["idle"]
         game, base, timer = idle["game"], idle["baseline"], idle["timer_baseline"]
         per_tick = game["voluntary_switches"] / idle["ticks"]

@@ -1,5 +1,5 @@
 # End-to-end tests: the built program in a real X display under a window manager.
-EXTRA_DEPS += python3 openbox xdotool imagemagick xclip
+EXTRA_DEPS += python3 openbox xdotool imagemagick xclip gdb
 EXTRA_TESTS += e2e
 
 .PHONY: e2e

@@ -16,7 +16,8 @@ constexpr int kPlayWidth = 700;
 constexpr int kPlayHeight = 600;
 constexpr std::int64_t kSlowestMs = 3000;
 constexpr std::int64_t kFastestMs = 600;
-constexpr std::size_t kPeriodsPerRung = 21;
+// Enough that p99 is not simply the largest period: the second largest of 200.
+constexpr std::size_t kPeriodsPerRung = 200;
 constexpr auto kIdleLength = std::chrono::seconds(20);
 constexpr auto kSettle = std::chrono::milliseconds(500);
 constexpr auto kGrace = std::chrono::seconds(2);
