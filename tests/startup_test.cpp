@@ -65,12 +65,17 @@ TEST_F(GameTest, FocusStartsOnTheBoxAndTabWalksTheTabOrder) {
 
 TEST_F(GameTest, SpaceAndEnterOnTheFocusedTargetScoreLikeClicks) {
   using Key = tk::HeadlessBackend::Key;
+  // A key's release clicks once no auto-repeat followed it.
+  const auto tap = [this](Key key) {
+    backend.PressKey(key);
+    backend.Advance(tk::TButton::kRepeatGraceMs);
+  };
   backend.PressKey(Key::Tab);
-  backend.PressKey(Key::Space);
-  backend.PressKey(Key::Enter);
+  tap(Key::Space);
+  tap(Key::Enter);
   EXPECT_EQ(Box(), "2");
   backend.PressKey(Key::Tab);
-  backend.PressKey(Key::Space);  // the start button
+  tap(Key::Space);  // the start button
   EXPECT_EQ(Label(), "Интервал: 3000 мс ");
 }
 

@@ -228,6 +228,88 @@ TEST_P(Conformance, TabbingIntoTheBoxSelectsItsWholeText) {
   EXPECT_EQ(driver->SelectedText(), "12");
 }
 
+// --- Space and Enter on a button
+
+using ClickKey = Driver::ClickKey;
+
+// One key event for the focused button, then how long the user waits before the next.
+struct Stroke {
+  bool down;
+  ClickKey key;
+  std::uint64_t time;
+  int then_ms = 0;
+};
+
+// A key held from `from` to `to`: X repeats it after 660 ms every 40 ms, as an up and a down
+// of one timestamp; the down may come a few milliseconds after the up.
+std::vector<Stroke> Held(ClickKey key, std::uint64_t from, std::uint64_t to, int wait_after = 0) {
+  std::vector<Stroke> strokes{{true, key, from, 20}};
+  for (std::uint64_t time = from + 660; time < to; time += 40) {
+    strokes.push_back({false, key, time, 5});
+    strokes.push_back({true, key, time, 20});
+  }
+  strokes.push_back({false, key, to, wait_after});
+  return strokes;
+}
+
+std::vector<Stroke> operator+(std::vector<Stroke> first, const std::vector<Stroke>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+struct KeyPresses {
+  const char* what;
+  std::vector<Stroke> strokes;
+  int clicks;
+};
+
+TEST_P(Conformance, EachPhysicalPressOfSpaceOrEnterClicksOnceOnItsRelease) {
+  const KeyPresses table[] = {
+      {"Space held", Held(ClickKey::Space, 1000, 2000), 1},
+      {"Enter held", Held(ClickKey::Enter, 1000, 2000), 1},
+      {"two taps", Held(ClickKey::Space, 1000, 1080, 200) + Held(ClickKey::Enter, 1300, 1390), 2},
+      {"two taps, the second before the first release settles",
+       Held(ClickKey::Space, 1000, 1030) + Held(ClickKey::Space, 1031, 1060), 2},
+      {"Space held, then Enter held",
+       Held(ClickKey::Space, 1000, 2000, 200) + Held(ClickKey::Enter, 2300, 3000), 2},
+  };
+  driver->Press(Key::Tab);
+  ASSERT_EQ(driver->Focused(), form().Button1);
+  for (const KeyPresses& row : table) {
+    SCOPED_TRACE(row.what);
+    form().log.clear();
+    const auto clicks = [this] { return Count(form().log, "Button1Click"); };
+    for (std::size_t i = 0; i + 1 < row.strokes.size(); ++i) {
+      const Stroke& stroke = row.strokes[i];
+      if (stroke.down) {
+        driver->KeyDown(stroke.key, stroke.time);
+      } else {
+        driver->KeyUp(stroke.key, stroke.time);
+      }
+      if (stroke.then_ms > 0) driver->RunFor(stroke.then_ms);
+    }
+    const int before_last = row.clicks - 1;
+    EXPECT_TRUE(driver->RunUntil([&] { return clicks() >= before_last; }, kPatience));
+    EXPECT_EQ(clicks(), before_last) << "before the last release";
+    driver->KeyUp(row.strokes.back().key, row.strokes.back().time);
+    EXPECT_TRUE(driver->RunUntil([&] { return clicks() >= row.clicks; }, kPatience));
+    driver->RunFor(200);
+    EXPECT_EQ(clicks(), row.clicks);
+  }
+}
+
+TEST_P(Conformance, FocusLeavingAButtonWhileItsKeyIsHeldClicksNothing) {
+  driver->Press(Key::Tab);
+  ASSERT_EQ(driver->Focused(), form().Button1);
+  driver->KeyDown(ClickKey::Space, 1000);
+  driver->RunFor(20);
+  driver->Press(Key::Tab);
+  ASSERT_EQ(driver->Focused(), form().Button2);
+  driver->KeyUp(ClickKey::Space, 1100);  // the release reaches the control now focused
+  driver->RunFor(200);
+  EXPECT_EQ(Count(form().log, "Button1Click") + Count(form().log, "Button2Click"), 0);
+}
+
 // --- stacking and hit tests of the drawn controls
 
 TEST_P(Conformance, ClickOnTheSurfaceGoesToTheTopmostDrawnControl) {

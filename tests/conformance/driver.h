@@ -15,6 +15,7 @@
 class Driver {
  public:
   enum class Key { Tab, ShiftTab, Left, Right, Up, Down };
+  enum class ClickKey { Space, Enter };
   // Answers an open error report; may run the event loop meanwhile, as a user takes time.
   using ReportAnswerer = std::function<tk::ReportAnswer(const std::string& text)>;
 
@@ -34,6 +35,10 @@ class Driver {
   // Types `characters` into the focused box, one editing action each.
   virtual void Type(const std::string& characters) = 0;
   virtual void Press(Key key) = 0;
+  // Space or Enter going down or up on the focused control, with the windowing system's
+  // timestamp in milliseconds; X sends an auto-repeat as an up and a down of one timestamp.
+  virtual void KeyDown(ClickKey key, std::uint64_t time) = 0;
+  virtual void KeyUp(ClickKey key, std::uint64_t time) = 0;
 
   // --- time: the backend's own, virtual or real; cases never assert on durations
   // Runs the event loop until `done`, or until `bound_ms` have passed; returns done().

@@ -31,6 +31,8 @@ class HeadlessDriver : public Driver {
     static constexpr K kKeys[] = {K::Tab, K::ShiftTab, K::Left, K::Right, K::Up, K::Down};
     backend_.PressKey(kKeys[static_cast<int>(key)]);
   }
+  void KeyDown(ClickKey key, std::uint64_t time) override { backend_.KeyDown(Of(key), time); }
+  void KeyUp(ClickKey key, std::uint64_t time) override { backend_.KeyUp(Of(key), time); }
 
   bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
     for (int waited = 0; !done() && waited < bound_ms; ++waited) backend_.Advance(1);
@@ -64,6 +66,11 @@ class HeadlessDriver : public Driver {
   }
 
  private:
+  static tk::HeadlessBackend::Key Of(ClickKey key) {
+    return key == ClickKey::Space ? tk::HeadlessBackend::Key::Space
+                                  : tk::HeadlessBackend::Key::Enter;
+  }
+
   tk::HeadlessBackend backend_;
   tk::TApplication app_;
   TConformanceForm* form_ = nullptr;

@@ -1,6 +1,7 @@
 // The conformance cases on the Qt backend, on the offscreen platform: real timers, input
 // through QTest, error reports answered from a timer while their modal loop runs.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,6 +55,8 @@ class QtDriver : public Driver {
     QTest::keyClick(focused, kKeys[static_cast<int>(key)],
                     key == Key::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
   }
+  void KeyDown(ClickKey key, std::uint64_t time) override { SendKey(QEvent::KeyPress, key, time); }
+  void KeyUp(ClickKey key, std::uint64_t time) override { SendKey(QEvent::KeyRelease, key, time); }
 
   bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
     return QTest::qWaitFor(done, bound_ms);
@@ -103,6 +106,16 @@ class QtDriver : public Driver {
       return false;
     }
   };
+
+  static void SendKey(QEvent::Type type, ClickKey key, std::uint64_t time) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const bool space = key == ClickKey::Space;
+    QKeyEvent event(type, space ? Qt::Key_Space : Qt::Key_Return, Qt::NoModifier,
+                    space ? " " : "\r");
+    event.setTimestamp(time);
+    QApplication::sendEvent(focused, &event);
+  }
 
   void AnswerOpenReport() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -64,6 +65,9 @@ class Backend {
   // Begins a periodic countdown that reports CountdownElapsed(timer, id) each time
   // `interval_ms` runs out, from the event loop; returns 0 when no timer can be had.
   virtual CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) = 0;
+  // Begins a countdown that calls `call` once, from the event loop, after `delay_ms`; returns
+  // 0 when no timer can be had. StopCountdown cancels it before it runs.
+  virtual CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) = 0;
   virtual void StopCountdown(CountdownId id) = 0;
 
   // Shows the modal error report; timer ticks keep being dispatched while it is open.

@@ -18,6 +18,18 @@ bool FocusKeyDown(TWinControl& focused, FocusKey key) {
   return true;
 }
 
+void ClickKeyDown(TButton& button, ClickKey key, std::uint64_t time) {
+  button.ClickKeyDown(key, time);
+}
+
+void ClickKeyUp(TButton& button, ClickKey key, std::uint64_t time) {
+  button.ClickKeyUp(key, time);
+}
+
+void FocusLeft(TWinControl& control) {
+  if (auto* button = dynamic_cast<TButton*>(&control)) button->FocusLost();
+}
+
 void CountdownElapsed(TTimer& timer, CountdownId id) { timer.Elapsed(id); }
 
 void CloseRequest(TForm& form) { form.CloseRequested(); }

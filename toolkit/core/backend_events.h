@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "button.h"
 #include "drawn_controls.h"
 #include "focus.h"
 #include "timer.h"
@@ -29,6 +31,15 @@ void UserEdit(TEdit& edit, std::string text);
 // A focus key went down while `focused` had the focus. True when the core moved the focus
 // (through FormPeer::Focus); false when the key belongs to the native control.
 bool FocusKeyDown(TWinControl& focused, FocusKey key);
+
+// Space or Enter went down, or up, while `button` had the focus; `time` is the windowing
+// system's timestamp of the key event in milliseconds. Hand over every event, auto-repeats
+// too: the button clicks once per physical press, on its release.
+void ClickKeyDown(TButton& button, ClickKey key, std::uint64_t time);
+void ClickKeyUp(TButton& button, ClickKey key, std::uint64_t time);
+
+// `control` lost the keyboard focus.
+void FocusLeft(TWinControl& control);
 
 // Countdown `id`, begun by Backend::StartCountdown for `timer`, ran out.
 void CountdownElapsed(TTimer& timer, CountdownId id);

@@ -1,6 +1,46 @@
 #include "button.h"
 
+#include "application.h"
+#include "backend.h"
+
 namespace tk {
+
+TButton::~TButton() { StopSettling(); }
+
+void TButton::ClickKeyDown(ClickKey key, std::uint64_t time) {
+  const bool ended_a_press = pressed_.Press(static_cast<int>(key), time);
+  StopSettling();  // no release waits any more
+  if (ended_a_press) Click();
+}
+
+void TButton::ClickKeyUp(ClickKey key, std::uint64_t time) {
+  pressed_.Release(static_cast<int>(key), time);
+  if (!pressed_.ReleasePending()) return;
+  StopSettling();
+  if (TApplication* app = App()) {
+    settling_ = app->GetBackend().StartOneShot(kRepeatGraceMs, [this] {
+      settling_ = 0;
+      Settle();
+    });
+  }
+  // Without a timer the release cannot wait for a repeat: it ends the press at once.
+  if (settling_ == 0) Settle();
+}
+
+void TButton::FocusLost() {
+  pressed_.Cancel();
+  StopSettling();
+}
+
+void TButton::StopSettling() {
+  if (settling_ == 0) return;
+  if (TApplication* app = App()) app->GetBackend().StopCountdown(settling_);
+  settling_ = 0;
+}
+
+void TButton::Settle() {
+  if (pressed_.Settle()) Click();
+}
 
 bool TButton::ApplyProperty(std::string_view name, const PropertyValue& value) {
   if (name == "Caption") {

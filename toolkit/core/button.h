@@ -1,23 +1,50 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "control.h"
+#include "pressed_key.h"
+#include "timer.h"
 
 namespace tk {
 
-// A push button; OnClick comes from the mouse, or from Space or Enter while it has the focus.
+// The keys that click a focused button. Return and the keypad's Enter are both Enter.
+enum class ClickKey { Space, Enter };
+
+// A push button; OnClick comes from the mouse, or from Space or Enter while it has the focus:
+// one click for each physical press, on its release, however long the key is held.
 class TButton : public TWinControl {
  public:
+  // A windowing system may send a held key's repeat as a release and a press, the press
+  // arriving a few milliseconds after the release; a release waits this long for it.
+  static constexpr std::uint32_t kRepeatGraceMs = 50;
+
+  ~TButton() override;
+
   const std::string& Caption() const { return caption_; }
   // The colour setting; backends whose buttons can take a colour show it on the face.
   TColor Color() const { return color_; }
 
+  // Raised by the backend for Space or Enter on the focused button, with the windowing
+  // system's timestamp in milliseconds.
+  void ClickKeyDown(ClickKey key, std::uint64_t time);
+  void ClickKeyUp(ClickKey key, std::uint64_t time);
+  // The button lost the focus: a key held on it ends without a click.
+  void FocusLost();
+  // A key is down on the button, or its release is still waiting for a repeat.
+  bool KeyHeld() const { return pressed_.Held(); }
+
   bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
 
  private:
+  void StopSettling();
+  void Settle();
+
   std::string caption_;
   TColor color_ = clBtnFace;
+  PressedKey pressed_;
+  CountdownId settling_ = 0;  // the one-shot that ends a release no repeat followed
 };
 
 }  // namespace tk

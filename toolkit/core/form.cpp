@@ -110,6 +110,7 @@ class NoWindows final : public Backend {
   void SetApplicationIcon(const IconImages&) override {}
   std::unique_ptr<FormPeer> CreateFormPeer(TForm&) override { Refuse(); }
   CountdownId StartCountdown(TTimer&, std::uint32_t) override { return 0; }
+  CountdownId StartOneShot(std::uint32_t, std::function<void()>) override { return 0; }
   void StopCountdown(CountdownId) override {}
   ReportAnswer ShowErrorReport(const std::string&, const std::string&) override { Refuse(); }
   void RunEventLoop() override { Refuse(); }

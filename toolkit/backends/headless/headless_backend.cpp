@@ -1,6 +1,6 @@
 // The headless test backend implements:
 // - Backend: executable path and tick count (given at construction, the clock virtual),
-//   icon (kept), form peer, countdowns on the virtual clock, the error report (scripted and
+//   icon (kept), form peer, countdowns and one-shots on the virtual clock, the error report (scripted and
 //   recorded), an event loop the test drives, EndProcess by throwing ProcessExit;
 // - FormPeer: counts of what it was told, the native controls' places, focus and selection,
 //   text measured in fixed cells, and a surface repainted where it was invalidated;
@@ -133,7 +133,14 @@ std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(TForm& form) {
 CountdownId HeadlessBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
   if (refuse_timers_) return 0;
   const CountdownId id = next_id_++;
-  countdowns_.push_back({id, &timer, interval_ms, now_ + interval_ms});
+  countdowns_.push_back({id, &timer, interval_ms, now_ + interval_ms, {}});
+  return id;
+}
+
+CountdownId HeadlessBackend::StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
+  if (refuse_timers_) return 0;
+  const CountdownId id = next_id_++;
+  countdowns_.push_back({id, nullptr, 0, now_ + delay_ms, std::move(call)});
   return id;
 }
 
@@ -179,6 +186,12 @@ void HeadlessBackend::Advance(std::uint64_t ms) {
                                        });
     if (next == countdowns_.end() || next->due > end) break;
     now_ = next->due;
+    if (next->once) {
+      std::function<void()> once = std::move(next->once);
+      countdowns_.erase(next);
+      Inject(once);
+      continue;
+    }
     next->due += next->interval;
     TTimer* timer = next->timer;
     const CountdownId id = next->id;
@@ -188,6 +201,7 @@ void HeadlessBackend::Advance(std::uint64_t ms) {
 }
 
 void HeadlessBackend::Focus(TWinControl* control) {
+  if (focused_ != nullptr && focused_ != control) events::FocusLeft(*focused_);
   focused_ = control;
   text_selected_ = false;
 }
@@ -235,10 +249,25 @@ void HeadlessBackend::PressKey(Key key) {
       return focus_key(FocusKey::Down);
     case Key::Space:
     case Key::Enter:
-      if (auto* button = dynamic_cast<TButton*>(focused_)) {
-        Inject([button] { events::Click(*button); });
-      }
+      KeyDown(key, now_);
+      KeyUp(key, now_);
       return;
+  }
+}
+
+void HeadlessBackend::KeyDown(Key key, std::uint64_t time) {
+  auto* button = dynamic_cast<TButton*>(focused_);
+  const ClickKey click_key = key == Key::Space ? ClickKey::Space : ClickKey::Enter;
+  if (button != nullptr && (key == Key::Space || key == Key::Enter)) {
+    Inject([button, click_key, time] { events::ClickKeyDown(*button, click_key, time); });
+  }
+}
+
+void HeadlessBackend::KeyUp(Key key, std::uint64_t time) {
+  auto* button = dynamic_cast<TButton*>(focused_);
+  const ClickKey click_key = key == Key::Space ? ClickKey::Space : ClickKey::Enter;
+  if (button != nullptr && (key == Key::Space || key == Key::Enter)) {
+    Inject([button, click_key, time] { events::ClickKeyUp(*button, click_key, time); });
   }
 }
 

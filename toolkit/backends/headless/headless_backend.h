@@ -37,6 +37,7 @@ class HeadlessBackend : public Backend {
   void SetApplicationIcon(const IconImages& icon) override { icon_ = icon; }
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
   CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) override;
+  CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) override;
   void StopCountdown(CountdownId id) override;
   ReportAnswer ShowErrorReport(const std::string& title, const std::string& text) override;
   // Driven from outside: the test is the event loop, so this returns at once.
@@ -62,7 +63,13 @@ class HeadlessBackend : public Backend {
   void ClickAt(int x, int y);
   // An editing action that leaves `text` in the box, which takes the focus.
   void Edit(TEdit& edit, std::string text);
+  // Tab and the arrows act on their press. Space and Enter are a press and a release at once;
+  // the button clicks when the release has waited TButton::kRepeatGraceMs on the clock.
   void PressKey(Key key);
+  // Space or Enter going down or up on the focused control, with the windowing system's
+  // timestamp in milliseconds: an auto-repeat is a KeyUp and a KeyDown of one timestamp.
+  void KeyDown(Key key, std::uint64_t time);
+  void KeyUp(Key key, std::uint64_t time);
   void Close(TForm& form);
   TWinControl* Focused() const { return focused_; }
   // The focused edit box's selected text; empty when nothing is selected.
@@ -92,9 +99,10 @@ class HeadlessBackend : public Backend {
  private:
   struct Countdown {
     CountdownId id;
-    TTimer* timer;
+    TTimer* timer;  // null for a one-shot
     std::uint64_t interval;
     std::uint64_t due;
+    std::function<void()> once;
   };
   class Peer;
   class Surface;

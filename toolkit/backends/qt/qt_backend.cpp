@@ -1,11 +1,12 @@
 // The Qt Widgets backend implements:
 // - Backend: executable path (Qt's), tick count (CLOCK_BOOTTIME), the window icon (written to
-//   X11 windows by qt_x11_icon), form peers (qt_form_window), countdowns on precise Qt timers
-//   delivered from queued calls, the modal error report
+//   X11 windows by qt_x11_icon), form peers (qt_form_window), countdowns and one-shots on
+//   precise Qt timers delivered from queued calls, the modal error report
 //   (qt_error_report, shortened by qt_report_text), Qt's event loop, EndProcess by _Exit;
 // - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, painting of the
 //   drawn controls, focus, text measured in the window's font;
-// - the natives' own keys (qt_native_controls): Space and Enter on a button.
+// - the natives' keys (qt_native_controls): Space and Enter on a button, with their
+//   timestamps, and a button's loss of focus, handed to the core.
 #include "qt_backend.h"
 
 #include <QIcon>
@@ -34,7 +35,15 @@ class QtBackend::Countdowns : public QObject {
     const int qt_id = startTimer(std::chrono::milliseconds(interval_ms), Qt::PreciseTimer);
     if (qt_id == 0) return 0;
     const CountdownId id = next_id_++;
-    running_[qt_id] = {id, &timer};
+    running_[qt_id] = {id, &timer, {}};
+    return id;
+  }
+
+  CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
+    const int qt_id = startTimer(std::chrono::milliseconds(delay_ms), Qt::PreciseTimer);
+    if (qt_id == 0) return 0;
+    const CountdownId id = next_id_++;
+    running_[qt_id] = {id, nullptr, std::move(call)};
     return id;
   }
 
@@ -61,16 +70,24 @@ class QtBackend::Countdowns : public QObject {
   // The countdown may have been stopped, and its timer destroyed, since the expiry was queued.
   void Deliver(CountdownId id) {
     for (const auto& [qt_id, running] : running_) {
-      if (running.id == id) {
+      if (running.id != id) continue;
+      if (running.once) {
+        const std::function<void()> once = running.once;
+        const int timer_id = qt_id;
+        killTimer(timer_id);  // here, not at its event: Qt may reuse the id before this runs
+        running_.erase(timer_id);
+        once();
+      } else {
         events::CountdownElapsed(*running.timer, id);
-        return;
       }
+      return;
     }
   }
 
   struct Running {
     CountdownId id;
-    TTimer* timer;
+    TTimer* timer;               // null for a one-shot
+    std::function<void()> once;  // a one-shot's call
   };
   std::map<int, Running> running_;  // by Qt's timer id, which Qt reuses
   CountdownId next_id_ = 1;
@@ -119,6 +136,10 @@ std::unique_ptr<FormPeer> QtBackend::CreateFormPeer(TForm& form) {
 
 CountdownId QtBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
   return countdowns_->Start(timer, interval_ms);
+}
+
+CountdownId QtBackend::StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
+  return countdowns_->StartOneShot(delay_ms, std::move(call));
 }
 
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }

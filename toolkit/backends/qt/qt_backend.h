@@ -22,6 +22,7 @@ class QtBackend : public Backend {
   void SetApplicationIcon(const IconImages& icon) override;
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
   CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) override;
+  CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) override;
   void StopCountdown(CountdownId id) override;
   ReportAnswer ShowErrorReport(const std::string& title, const std::string& text) override;
   void RunEventLoop() override;

@@ -113,7 +113,7 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
         Qt::QueuedConnection);
     native = line;
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
-    auto* push = new QtPushButton(ToQString(button->Caption()), this);
+    auto* push = new QtPushButton(*button, ToQString(button->Caption()), this);
     if (!IsSystemColor(button->Color())) {
       QPalette face = push->palette();
       face.setColor(QPalette::Button, ToQColor(button->Color()));

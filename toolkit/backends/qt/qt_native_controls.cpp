@@ -2,60 +2,50 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <chrono>
+#include <optional>
+
+#include "../../core/backend_events.h"
 
 namespace tk {
 namespace {
-bool ClicksAButton(const QKeyEvent* event) {
-  return event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-         event->key() == Qt::Key_Enter;
+std::optional<ClickKey> ClickKeyOf(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+      return ClickKey::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ClickKey::Enter;
+    default:
+      return std::nullopt;
+  }
 }
-
-// The X server sends a held key's repeat as a release and then a press; the press was seen to
-// come up to 6 ms after its release on a busy machine, so a release waits this long for it.
-constexpr std::chrono::milliseconds kRepeatGrace{50};
-
 }  // namespace
 
-QtPushButton::QtPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-  settle_.setSingleShot(true);
-  settle_.setTimerType(Qt::PreciseTimer);
-  settle_.setInterval(kRepeatGrace);
-  connect(&settle_, &QTimer::timeout, this, &QtPushButton::SettleRelease);
-}
+QtPushButton::QtPushButton(TButton& button, const QString& text, QWidget* parent)
+    : QPushButton(text, parent), button_(button) {}
 
-// Space and Enter are handled here, not by QPushButton: it trusts isAutoRepeat(), which Qt
-// sets only when the repeat's press had already arrived when it read the release.
+// Space and Enter are not left to QPushButton: it trusts isAutoRepeat(), which Qt sets only
+// when the repeat's press had already arrived when it read the release.
 void QtPushButton::keyPressEvent(QKeyEvent* event) {
-  if (ClicksAButton(event)) {
-    event->accept();
-    if (pressed_.Press(event->key(), event->timestamp())) click();
-    setDown(pressed_.Held());
-    return;
-  }
-  QPushButton::keyPressEvent(event);
+  const std::optional<ClickKey> key = ClickKeyOf(event);
+  if (!key) return QPushButton::keyPressEvent(event);
+  event->accept();
+  events::ClickKeyDown(button_, *key, event->timestamp());
+  setDown(button_.KeyHeld());
 }
 
 void QtPushButton::keyReleaseEvent(QKeyEvent* event) {
-  if (ClicksAButton(event)) {
-    event->accept();
-    pressed_.Release(event->key(), event->timestamp());
-    if (pressed_.ReleasePending()) settle_.start();
-    return;
-  }
-  QPushButton::keyReleaseEvent(event);
-}
-
-void QtPushButton::SettleRelease() {
-  if (!pressed_.Settle()) return;
+  const std::optional<ClickKey> key = ClickKeyOf(event);
+  if (!key) return QPushButton::keyReleaseEvent(event);
+  event->accept();
+  // Up at once, though the click waits: a repeat's press puts it down again before a repaint.
   setDown(false);
-  click();
+  events::ClickKeyUp(button_, *key, event->timestamp());
 }
 
 void QtPushButton::focusOutEvent(QFocusEvent* event) {
-  pressed_.Cancel();
-  settle_.stop();
   setDown(false);
+  events::FocusLeft(button_);
   QPushButton::focusOutEvent(event);
 }
 

@@ -3,20 +3,19 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
-#include "../../core/pressed_key.h"
+#include "../../core/button.h"
 
 namespace tk {
 
-// A push button that clicks once for each press of Space or Enter while focused, on the key's
-// release however long it is held. The arrow keys that move the focus away from it reach the
-// core through its window.
+// A push button whose Space and Enter, auto-repeats included, go to the core's button with
+// their timestamps; the core decides when they click. The arrow keys that move the focus away
+// from it reach the core through its window.
 class QtPushButton : public QPushButton {
   Q_OBJECT
 
  public:
-  QtPushButton(const QString& text, QWidget* parent);
+  QtPushButton(TButton& button, const QString& text, QWidget* parent);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -24,10 +23,7 @@ class QtPushButton : public QPushButton {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  void SettleRelease();
-
-  PressedKey pressed_;
-  QTimer settle_;  // runs while a release waits for the repeat's press
+  TButton& button_;
 };
 
 // A one-line edit box that selects its whole text whenever it receives the focus from the
