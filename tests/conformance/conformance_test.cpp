@@ -305,7 +305,9 @@ TEST_P(Conformance, FocusLeavingAButtonWhileItsKeyIsHeldClicksNothing) {
   driver->RunFor(20);
   driver->Press(Key::Tab);
   ASSERT_EQ(driver->Focused(), form().Button2);
-  driver->KeyUp(ClickKey::Space, 1100);  // the release reaches the control now focused
+  driver->Press(Key::ShiftTab);  // the focus comes back before the key goes up
+  ASSERT_EQ(driver->Focused(), form().Button1);
+  driver->KeyUp(ClickKey::Space, 1100);
   driver->RunFor(200);
   EXPECT_EQ(Count(form().log, "Button1Click") + Count(form().log, "Button2Click"), 0);
 }

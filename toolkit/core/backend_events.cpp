@@ -22,9 +22,7 @@ void ClickKeyDown(TButton& button, ClickKey key, std::uint64_t time) {
   button.ClickKeyDown(key, time);
 }
 
-void ClickKeyUp(TButton& button, ClickKey key, std::uint64_t time) {
-  button.ClickKeyUp(key, time);
-}
+void ClickKeyUp(TButton& button, ClickKey key, std::uint64_t time) { button.ClickKeyUp(key, time); }
 
 void FocusLeft(TWinControl& control) {
   if (auto* button = dynamic_cast<TButton*>(&control)) button->FocusLost();

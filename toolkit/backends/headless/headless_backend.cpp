@@ -1,7 +1,7 @@
 // The headless test backend implements:
 // - Backend: executable path and tick count (given at construction, the clock virtual),
-//   icon (kept), form peer, countdowns and one-shots on the virtual clock, the error report (scripted and
-//   recorded), an event loop the test drives, EndProcess by throwing ProcessExit;
+//   icon (kept), form peer, countdowns and one-shots on the virtual clock, the error report
+//   (scripted and recorded), an event loop the test drives, EndProcess by throwing ProcessExit;
 // - FormPeer: counts of what it was told, the native controls' places, focus and selection,
 //   text measured in fixed cells, and a surface repainted where it was invalidated;
 // - the user: clicks on controls or on the surface, edits, keys, close requests.
