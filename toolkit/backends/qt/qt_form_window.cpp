@@ -179,12 +179,23 @@ void QtFormWindow::ControlChanged(TControl& control, Change what) {
     return;
   }
   // Drawn controls: repaint where they were and where they are now, after the handler returns.
-  update(DrawnRect(control));
+  UpdateDrawn(DrawnRect(control));
   if (what == Change::Text) {
     // The label's size follows its caption; the old caption may have been longer.
-    update(QRect(control.Left(), control.Top(), width() - control.Left(),
-                 QFontMetrics(font()).height()));
+    UpdateDrawn(QRect(control.Left(), control.Top(), width() - control.Left(),
+                      QFontMetrics(font()).height()));
   }
+}
+
+// Drawn controls lie beneath every native window, so what a native window covers is left out:
+// Qt would repaint the native window too, and the score box lays out all of its text on every
+// paint (seconds for a huge paste), which made every tick repaint it.
+void QtFormWindow::UpdateDrawn(const QRect& rect) {
+  QRegion region(rect);
+  for (const auto& [control, native] : natives_) {
+    if (native->isVisible()) region -= native->geometry();
+  }
+  update(region);
 }
 
 void QtFormWindow::Show() {

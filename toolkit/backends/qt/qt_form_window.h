@@ -39,6 +39,7 @@ class QtFormWindow : public QWidget, public FormPeer {
   void PlaceNative(const TControl& control, QWidget& native) const;
   void PlacePendingNatives();
   QRect DrawnRect(const TControl& control) const;
+  void UpdateDrawn(const QRect& rect);
   TControl* DrawnControlAt(QPoint point) const;
   QColor ToQColor(TColor color) const;
 

@@ -1,7 +1,12 @@
 #include "qt_native_controls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 #include <chrono>
 
 namespace tk {
@@ -14,6 +19,8 @@ bool ClicksAButton(const QKeyEvent* event) {
 // The X server sends a held key's repeat as a release and then a press; the press was seen to
 // come up to 6 ms after its release on a busy machine, so a release waits this long for it.
 constexpr std::chrono::milliseconds kRepeatGrace{50};
+
+constexpr int kTextMargin = 2;  // Qt's line edit keeps its text this far from its frame
 
 }  // namespace
 
@@ -112,6 +119,34 @@ void QtLineEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
     selectAll();
+}
+
+void QtLineEdit::paintEvent(QPaintEvent* event) {
+  // A report shown while the box has the focus comes before its focus leaves.
+  const bool caret_may_show = hasFocus() && QApplication::activeModalWidget() == nullptr;
+  if (caret_may_show || length_ < kLongText) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+  const QRect contents = style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                             .marginsRemoved(textMargins())
+                             .adjusted(kTextMargin, 0, -kTextMargin, 0);
+  painter.setClipRect(contents);
+  painter.setPen(palette().color(QPalette::Text));
+  // Far more characters than fit, and the caret's end of them in view, as Qt scrolls it.
+  const qsizetype fit = 2 * contents.width() / std::max(1, fontMetrics().averageCharWidth()) + 2;
+  const QString whole = text();
+  const qsizetype caret = cursorPosition();
+  if (caret <= fit) {
+    painter.drawText(contents, Qt::AlignLeft | Qt::AlignVCenter, whole.left(fit));
+  } else {
+    painter.drawText(contents, Qt::AlignRight | Qt::AlignVCenter, whole.mid(caret - fit, fit));
+  }
 }
 
 }  // namespace tk
