@@ -1,8 +1,9 @@
-# End-to-end tests: the built program in a real X display under a window manager.
-EXTRA_DEPS += python3 openbox xdotool imagemagick xclip gdb
-EXTRA_TESTS += e2e
+# End-to-end tests: the built program in a real X display under a window manager, and on
+# Wayland and XWayland under weston. gdb counts the game's ticks from outside. `make test`
+# runs them through ctest (label e2e).
+EXTRA_DEPS += python3 openbox xdotool imagemagick xclip gdb weston xwayland qt6-wayland
 
 .PHONY: e2e
 
 e2e: release
-	/usr/bin/python3 -B tests/e2e/run.py
+	ctest --preset release -L e2e

@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages named as arguments, only those missing. The Makefile passes
+# what building and running the game need (`make run`), or that and what every suite needs
+# (`make test`).
+#   usage: install-deps.sh PACKAGE...
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev
-  xvfb xauth x11-utils
-  "$@"
-)
-
 missing=()
-for package in "${packages[@]}"; do
+for package in "$@"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done

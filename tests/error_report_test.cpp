@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "probe_form.h"
@@ -84,14 +85,17 @@ TEST_F(ReportTest, TicksGoOnWhileTheReportIsOpenAndFurtherFailuresNeverStack) {
     throw std::runtime_error("tick failed");
   };
   form.Timer1->SetEnabled(true);
-  int depth_max = 0;
+  int open = 0;
+  int open_max = 0;
   backend.answer = [&](const auto&) {
-    depth_max = std::max(depth_max, static_cast<int>(probe.app.ReportOpen()));
+    open_max = std::max(open_max, ++open);
     backend.Advance(1000);  // the user takes a second to answer
+    --open;
     return tk::ReportAnswer::Ok;
   };
   backend.Advance(100);
   EXPECT_EQ(ticks_seen_while_open, 10);
+  EXPECT_EQ(open_max, 1) << "a report came up over the open one";
   EXPECT_EQ(backend.reports.size(), 1u);
   EXPECT_FALSE(probe.app.ReportOpen());
   // Once answered, the next failure brings up a report again.

@@ -115,22 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
                                         ""),
                               "the layout of TProbeForm does not create Timer1"}));
 
-TEST(FormLayout, CheckLayoutCatchesWhatTheBuildCanSeeWithoutTheFormClass) {
+TEST(FormLayout, CheckLayoutPassesAGoodLayout) {
   EXPECT_NO_THROW(tk::TForm::CheckLayout(kProbeLayout));
-  EXPECT_THAT(
-      FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Go\"", "Colour = 1")); }),
-      HasSubstr("TButton has no such property"));
-  EXPECT_THAT(
-      FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Label1: TLabel", "Label1: TMemo")); }),
-      HasSubstr("unknown component class TMemo"));
-  EXPECT_THAT(FailureOf([] {
-                tk::TForm::CheckLayout(ProbeWith("Caption = \"Go\"", "Inner: TLabel {\n    }"));
-              }),
-              HasSubstr("layout line 9: Button1: a TButton holds no components"));
-  EXPECT_THAT(
-      FailureOf([] { tk::TForm::CheckLayout(ProbeWith("Caption = \"Probe\"", "Caption = 1")); }),
-      HasSubstr("Caption: expected a string"));
 }
+
+class CheckLayoutRejects : public testing::TestWithParam<Malformed> {};
+
+TEST_P(CheckLayoutRejects, WhatTheBuildCanSeeWithoutTheFormClass) {
+  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayout(GetParam().text); }),
+              HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckLayoutRejects,
+    testing::Values(
+        Malformed{ProbeWith("Caption = \"Go\"", "Colour = 1"), "TButton has no such property"},
+        Malformed{ProbeWith("Label1: TLabel", "Label1: TMemo"), "unknown component class TMemo"},
+        Malformed{ProbeWith("Caption = \"Go\"", "Inner: TLabel {\n    }"),
+                  "layout line 9: Button1: a TButton holds no components"},
+        Malformed{ProbeWith("Caption = \"Probe\"", "Caption = 1"), "Caption: expected a string"}));
 
 TEST(FormLayout, BuildsEveryControlBeforeOnCreateRuns) {
   ProbeFixture probe;

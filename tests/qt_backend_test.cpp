@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,29 +71,37 @@ TEST_F(QtGameTest, WindowHasTheStoredGeometryTextsAndNativeControls) {
   }
 }
 
-TEST_F(QtGameTest, FocusStartsOnTheSelectedBoxAndTabWalksTheControls) {
+TEST_F(QtGameTest, FocusStartsOnTheSelectedBoxAndKeysWalkTheControls) {
   EXPECT_TRUE(Box()->hasFocus());
   EXPECT_EQ(Box()->selectedText(), "0");
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(Target()->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(Start()->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(Box()->hasFocus());
-  EXPECT_EQ(Box()->selectedText(), "0");
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* focused;
+  };
+  const Step walk[] = {
+      {Qt::Key_Tab, Qt::NoModifier, Target()},
+      {Qt::Key_Tab, Qt::NoModifier, Start()},
+      {Qt::Key_Tab, Qt::NoModifier, Box()},
+      {Qt::Key_Backtab, Qt::ShiftModifier, Start()},
+      {Qt::Key_Left, Qt::NoModifier, Target()},
+      {Qt::Key_Down, Qt::NoModifier, Start()},
+      {Qt::Key_Right, Qt::NoModifier, Box()},
+      {Qt::Key_Right, Qt::NoModifier, Box()},  // in the box the arrows move the caret
+      {Qt::Key_Up, Qt::NoModifier, Box()},
+  };
+  for (const Step& step : walk) {
+    QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), step.focused)
+        << "after key "
+        << QKeySequence(QKeyCombination(step.modifiers, step.key)).toString().toStdString();
+  }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_TRUE(Start()->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-  EXPECT_TRUE(Target()->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-  EXPECT_TRUE(Start()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(Box()->selectedText(), "0") << "the box selects its text when tabbed into";
 }
 
 TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
-  QTest::mouseClick(Target(), Qt::LeftButton);
-  EXPECT_EQ(Box()->text(), "1");
-  // The native button moves in one step once the handler has returned.
-  EXPECT_EQ(Target()->pos(), QPoint(512, 504));
   int moves = 0;
   struct MoveCounter : QObject {
     int& moves;
@@ -103,6 +112,9 @@ TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
     }
   } counter(moves);
   Target()->installEventFilter(&counter);
+  QTest::mouseClick(Target(), Qt::LeftButton);
+  EXPECT_EQ(Box()->text(), "1");
+  // The handler sets Left, then Top; the native button moves once, after it returns.
   QCoreApplication::processEvents();
   EXPECT_EQ(Target()->pos(), QPoint(Form1->Button1->Left(), Form1->Button1->Top()));
   EXPECT_EQ(moves, 1);
@@ -234,27 +246,42 @@ TEST(QtTimerTest, ReportRaisedByATickHoldsBackNoTicks) {
 }
 
 TEST_F(QtGameTest, TypingRaisesOneChangePerEditAndStepsTheLadder) {
-  QTest::keyClicks(Box(), "2");
-  EXPECT_EQ(Form1->Edit1->Text(), "2");
-  EXPECT_EQ(Form1->Timer1->Interval(), 3000u);
-  QTest::keyClicks(Box(), "0");
-  EXPECT_EQ(Form1->Edit1->Text(), "20");
-  EXPECT_EQ(Form1->Timer1->Interval(), 2600u);
-  QTest::keyClick(Box(), Qt::Key_Left);
-  QTest::keyClicks(Box(), "1");  // the caret stays where the user put it
-  EXPECT_EQ(Box()->text(), "210");
-  EXPECT_EQ(Box()->cursorPosition(), 2);
-  EXPECT_EQ(Form1->Timer1->Interval(), 2200u);
-  // Undo and paste are edits too: the score follows the box.
-  QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Form1->Edit1->Text(), Box()->text().toStdString());
-  EXPECT_EQ(Form1->Edit1->Text(), "20");
-  EXPECT_EQ(Form1->Timer1->Interval(), 1800u);
-  QApplication::clipboard()->setText("30");
-  Box()->selectAll();
-  QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Form1->Edit1->Text(), "30");
-  EXPECT_EQ(Form1->Timer1->Interval(), 1400u);
+  struct Edit {
+    const char* what;
+    std::function<void()> act;
+    const char* text;  // in the box and in the core
+    std::uint32_t interval;
+    int caret;  // where the caret stands afterwards, or -1
+  };
+  const auto type = [this](const char* keys) { QTest::keyClicks(Box(), keys); };
+  const Edit edits[] = {
+      {"type 2", [&] { type("2"); }, "2", 3000, -1},
+      {"type 0", [&] { type("0"); }, "20", 2600, -1},
+      {"Left, then type 1",
+       [&] {
+         QTest::keyClick(Box(), Qt::Key_Left);
+         type("1");
+       },
+       "210", 2200, 2},  // the caret stays where the user put it
+      // Undo and paste are edits too: the score follows the box.
+      {"undo", [&] { QTest::keyClick(Box(), Qt::Key_Z, Qt::ControlModifier); }, "20", 1800, -1},
+      {"paste over everything",
+       [&] {
+         QApplication::clipboard()->setText("30");
+         Box()->selectAll();
+         QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
+       },
+       "30", 1400, -1},
+  };
+  for (const Edit& edit : edits) {
+    edit.act();
+    EXPECT_EQ(Box()->text(), edit.text) << edit.what;
+    EXPECT_EQ(Form1->Edit1->Text(), edit.text) << edit.what;
+    EXPECT_EQ(Form1->Timer1->Interval(), edit.interval) << edit.what;
+    if (edit.caret >= 0) {
+      EXPECT_EQ(Box()->cursorPosition(), edit.caret) << edit.what;
+    }
+  }
 }
 
 TEST_F(QtGameTest, StartButtonClickWritesTheLabel) {

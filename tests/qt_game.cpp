@@ -13,7 +13,7 @@ QtGame::QtGame() {
   app->Initialize();
   app->CreateForm(Form1);
   window = dynamic_cast<tk::QtFormWindow*>(Form1->Peer());
-  window->Show();
+  Form1->Show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
 }
 

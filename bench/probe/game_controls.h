@@ -4,8 +4,9 @@
 
 #include "x_session.h"
 
-// The game's native child windows, told apart in the window tree by the sizes its layout
-// gives them: the target is 24 × 23, the start button 75 × 25, the score box 80 wide.
+// The game's native child windows, told apart in the window tree by the sizes its stored
+// layout gives them (the one the game embeds): the target's and the start button's width and
+// height, the score box's width.
 struct GameControls {
   Window score_box = 0;
   Window target = 0;

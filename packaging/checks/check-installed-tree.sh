@@ -6,15 +6,16 @@
 # one, image for image.
 #   usage: check-installed-tree.sh <build directory>
 set -euo pipefail
-build=$(realpath "${1:?usage: check-installed-tree.sh <build directory>}")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../xvfb-session.sh"
+[[ -n ${AIMCLICK_X_SESSION:-} ]] ||
+  exec /usr/bin/python3 "$here/../../tests/e2e/x_session.py" --no-window-manager -- "$0" "$@"
+build=$(realpath "${1:?usage: check-installed-tree.sh <build directory>}")
+source "$here/../x-clients.sh"
 
 prefix=$(mktemp -d)
 game_pid=
 cleanup() {
   stop_pid "$game_pid"
-  stop_xvfb
   rm -rf "$prefix"
 }
 trap cleanup EXIT
@@ -43,7 +44,6 @@ launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:
 executable=$prefix/bin/$(key Exec)
 [[ -x $executable ]] || fail "Exec=$(key Exec) is not an installed executable"
 
-start_xvfb
 "$executable" &
 game_pid=$!
 window=$(wait_for_window "$(key StartupWMClass)" "$game_pid") ||

@@ -28,6 +28,11 @@ for library in libc6 libqt6widgets6; do
 done
 echo "Depends: $depends"
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ $recommends =~ (^|, )qt6-wayland($|,|[[:space:]]) ]] ||
+  fail "Recommends lacks qt6-wayland, which runs the game as a Wayland client: '$recommends'"
+echo "Recommends: $recommends"
+
 version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -x "$deb" "$unpacked"
 changelog_version=$(zcat "$unpacked/usr/share/doc/aimclick/changelog.gz" |

@@ -3,18 +3,17 @@
 # area, ten hits into a game and just after the first miss, so the score box, the start
 # button, the interval label and the purple play area are all in view. Needs Xvfb, xdotool
 # and ImageMagick. The PNG is committed; run this again only to renew it.
-#   usage: take-screenshot.sh path/to/aimclick
+#   usage: take-screenshot.sh path/to/aimclick [OUT.png]
 set -euo pipefail
-game=$(realpath "${1:?usage: take-screenshot.sh path/to/aimclick}")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../xvfb-session.sh"
+[[ -n ${AIMCLICK_X_SESSION:-} ]] ||
+  exec /usr/bin/python3 "$here/../../tests/e2e/x_session.py" --no-window-manager -- "$0" "$@"
+game=$(realpath "${1:?usage: take-screenshot.sh path/to/aimclick [OUT.png]}")
+out=${2:-$here/aimclick.png}
+source "$here/../x-clients.sh"
 
 game_pid=
-cleanup() {
-  stop_pid "$game_pid"
-  stop_xvfb
-}
-trap cleanup EXIT
+trap 'stop_pid "$game_pid"' EXIT
 
 # Polls `$@` for up to ten seconds.
 eventually() {
@@ -27,8 +26,13 @@ eventually() {
   return 1
 }
 
-target_position() {  # the 24 x 23 target's place in the client area, as +x+y
-  xwininfo -id "$window" -children | awk '$0 ~ / 24x23\+/ {split($0, g, " 24x23"); print g[2]}' |
+# The target's size, as the stored layout gives it.
+read -r target_width target_height < <(
+  /usr/bin/python3 -B "$here/../../tests/e2e/stored_layout.py" Button1 Width Height)
+target_size=${target_width}x${target_height}
+target_position() {  # the target's place in the client area, as +x+y
+  xwininfo -id "$window" -children |
+    awk -v size=" $target_size" 'index($0, size "+") {split($0, g, size); print g[2]}' |
     awk '{print $1}'
 }
 target_moved_from() { [[ $(target_position) != "$1" ]]; }
@@ -36,7 +40,6 @@ client_is() { xwininfo -id "$window" | grep -q "geometry $1"; }
 pixel_at() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 play_area_is_purple() { [[ $(pixel_at 10 300) == "#800080" ]]; }
 
-start_xvfb
 "$game" &
 game_pid=$!
 window=$(wait_for_window aimclick "$game_pid")
@@ -48,10 +51,10 @@ eventually client_is 660x544
 for ((hit = 0; hit < 10; hit++)); do
   place=$(target_position)
   read -r x y < <(tr '+' ' ' <<<"$place")
-  xdotool mousemove --window "$window" $((x + 12)) $((y + 11)) click 1
+  xdotool mousemove --window "$window" $((x + target_width / 2)) $((y + target_height / 2)) click 1
   eventually target_moved_from "$place"
 done
 eventually play_area_is_purple
 
-import -window "$window" -strip "PNG24:$here/aimclick.png"
-echo "wrote $here/aimclick.png"
+import -window "$window" -strip "PNG24:$out"
+echo "wrote $out"

@@ -6,12 +6,16 @@ the error report.
         game = Game.start(display)                # launched, window shown and widened
         game.hit()                                # a real click on the target
         assert game.score() == "1"
+
+Places are given in the layout's pixels; game.px() turns them into the display's, which are
+`display.scale` times larger. Where the display shows no native child windows (Wayland), the
+target is found by its aqua face on screen.
 """
 
 from __future__ import annotations
 
 from pathlib import Path
-from typing import Optional
+from typing import Optional, TypeVar
 
 from harness import App, Display, Frame, Rect, Window, wait_until
 
@@ -21,6 +25,7 @@ LABEL_REFERENCE = BUILD / "tests" / "e2e" / "e2e_label_reference"
 
 TITLE = "Form1"
 REPORT_TITLE = EXECUTABLE.name  # the application title: the executable's name
+APPLICATION_TITLE = REPORT_TITLE
 START_AT = Rect(301, 160, 139, 353)  # the window's outer corner and its client size
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
 
@@ -32,6 +37,9 @@ LABEL = Rect(504, 24, 154, 20)  # the label's line, wide enough for any caption 
 LABEL_BELOW_BUTTON = Rect(504, 25, 154, 19)  # the same without the start button's last row
 TARGET_START = Rect(512, 504, 24, 23)
 TARGET_REACH = Rect(0, 0, 499 + 24, 499 + 23)
+# The native controls but the target, as the layout places them; the box's height follows its
+# font.
+FIXED_NATIVES = [Rect(504, 0, 80, 22), START_BUTTON]
 
 # Wide enough to show every control and the background right of and below the play area.
 WIDE = (700, 580)
@@ -39,8 +47,21 @@ WIDE = (700, 580)
 PURPLE = (128, 0, 128)
 # The target's face: Qt's styles shade the aqua (0, 255, 255) a little.
 AQUA_LOW, AQUA_HIGH = (0, 200, 200), (170, 255, 255)
+# Rows this far apart cross the face however small the scale.
+FACE_ROW_STEP = 4
 
 REPORT_LINE = "---------------------------\n"
+
+Place = TypeVar("Place", Rect, tuple, int)
+
+
+def scaled(place: Place, scale: int) -> Place:
+    """A place, size or point of the layout in the pixels of a display of that scale."""
+    if isinstance(place, Rect):
+        return Rect(place.x * scale, place.y * scale, place.width * scale, place.height * scale)
+    if isinstance(place, tuple):
+        return tuple(value * scale for value in place)
+    return place * scale
 
 
 class Game:
@@ -51,6 +72,7 @@ class Game:
     def __init__(self, display: Display, argv: Optional[list[str]] = None,
                  startup_timeout: float = 10.0):
         self.display = display
+        self.scale = display.scale
         self.app: App = display.launch(argv or [str(EXECUTABLE)])
         self.window: Window = self.app.wait_window(TITLE, startup_timeout)
         self._target: Optional[Window] = None
@@ -60,12 +82,16 @@ class Game:
               startup_timeout: float = 10.0, size: tuple[int, int] = WIDE) -> Game:
         """Launched, then widened so that every control and the play area's edges show."""
         game = cls(display, argv, startup_timeout)
-        game.window.resize(*size)
+        game.window.resize(*game.px(size))
         return game
+
+    def px(self, place: Place) -> Place:
+        """A place, size or point of the layout in the display's pixels."""
+        return scaled(place, self.scale)
 
     def select_box(self) -> None:
         """Clicks into the score box and selects all its text, so that typing replaces it."""
-        self.window.click(*BOX_CLICK)
+        self.window.click(*self.px(BOX_CLICK))
         self.display.key("ctrl+a")
 
     def type_into_box(self, text: str) -> None:
@@ -74,13 +100,16 @@ class Game:
 
     def score(self) -> str:
         """Reads the score box as a user would: click into it, select all, copy."""
-        self.select_box()
-        return self.display.clipboard_after(lambda: self.display.key("ctrl+c"))
+        def copy() -> None:
+            self.select_box()
+            self.display.key("ctrl+c")
+
+        return self.display.clipboard_after(copy)
 
     def target_window(self) -> Window:
         """The target's own native window, which moves with it."""
         if self._target is None:
-            size = (TARGET_START.width, TARGET_START.height)
+            size = self.px((TARGET_START.width, TARGET_START.height))
             found = [child for child, place in self.window.children()
                      if (place.width, place.height) == size]
             if len(found) != 1:
@@ -89,8 +118,22 @@ class Game:
         return self._target
 
     def target(self) -> Rect:
-        """Where the target lies in the client area."""
-        return self.target_window().place()
+        """Where the target lies in the client area. Without child windows to ask, the place of
+        its face on screen, seen the same twice, widened to the target's size."""
+        if self.display.child_windows:
+            return self.target_window().place()
+        face = self.wait_face()
+        size = self.px(TARGET_START)
+        middle = face.center
+        return Rect(middle[0] - size.width // 2, middle[1] - size.height // 2, size.width,
+                    size.height)
+
+    def natives(self) -> list[Rect]:
+        """Where the native controls lie in the client area: as the display lists them, or
+        else as the layout places them, with the target where its face shows."""
+        if self.display.child_windows:
+            return [place for _, place in self.window.children()]
+        return [self.px(place) for place in FIXED_NATIVES] + [self.target()]
 
     def wait_jump(self, before: Rect, timeout: float = 2.0) -> Rect:
         """Waits until the target is anywhere but `before`; returns its new place. The target's
@@ -104,27 +147,41 @@ class Game:
     def hit(self, timeout: float = 2.0) -> Rect:
         """Clicks the middle of the target and waits until it has jumped; returns its new place."""
         before = self.target()
-        self.target_window().click(before.width // 2, before.height // 2)
+        self.click_target(before)
         return self.wait_jump(before, timeout)
+
+    def click_target(self, place: Rect) -> None:
+        """Clicks the middle of the target, which lies at `place`."""
+        if self.display.child_windows:
+            self.target_window().click(place.width // 2, place.height // 2)
+        else:
+            self.window.click(*place.center)
 
     def wait_face(self, unlike: Optional[Rect] = None, timeout: float = 5.0) -> Rect:
         """Waits until the screen shows one aqua target face, anywhere but `unlike`, the same on
         two looks (so neither a half-painted screen nor a half-done move); returns its place."""
+        # The box's selected text, smoothed at scale 2, has pixels of the face's colours.
+        box = [self.px(FIXED_NATIVES[0].inset(-3))]
+
+        def look() -> Optional[Rect]:
+            return target_on_screen(self.window.capture().covered(box))
+
         def settled() -> Optional[Rect]:
-            face = target_on_screen(self.window.capture())
-            one = (face is not None and face.width <= TARGET_START.width and
-                   face.height <= TARGET_START.height and face != unlike)
-            return face if one and target_on_screen(self.window.capture()) == face else None
+            face = look()
+            limit = self.px(TARGET_START)
+            one = (face is not None and face.width <= limit.width and
+                   face.height <= limit.height and face != unlike)
+            return face if one and look() == face else None
 
         where = "" if unlike is None else f" away from {unlike}"
         return wait_until(settled, timeout, f"the aqua target to show{where}")
 
     def press_start(self) -> None:
-        self.window.click(*START_BUTTON.center)
+        self.window.click(*self.px(START_BUTTON).center)
 
     def wait_fill(self, timeout: float = 8.0) -> None:
         """Waits for the first tick's purple on the play area (the interval is at most 3 s)."""
-        probe = Rect(10, 300, 1, 1)
+        probe = Rect(*self.px((10, 300)), 1, 1)
         wait_until(lambda: self.window.capture(probe).pixel(0, 0) == PURPLE, timeout,
                    "the play area to turn purple", 0.05)
 
@@ -140,8 +197,8 @@ class Game:
     def label(self) -> Frame:
         """The label's line, with the target blanked out should it lie across it."""
         frame, target = self.capture_steady()
-        return frame.crop(LABEL_BELOW_BUTTON).covered([target.moved(-LABEL_BELOW_BUTTON.x,
-                                                                    -LABEL_BELOW_BUTTON.y)])
+        line = self.px(LABEL_BELOW_BUTTON)
+        return frame.crop(line).covered([target.moved(-line.x, -line.y)])
 
     def reports(self) -> list[Window]:
         return [window for window in self.app.windows(REPORT_TITLE) if window.viewable()]
@@ -168,15 +225,27 @@ class Game:
 
 
 def target_on_screen(frame: Frame) -> Optional[Rect]:
-    """The aqua face of the target in a frame of the client area, found by its colour."""
-    return frame.bounds_of(AQUA_LOW, AQUA_HIGH)
+    """The aqua face of the target in a frame of the client area, found by its colour: in every
+    FACE_ROW_STEP-th row first, then everywhere around what those rows show."""
+    step = FACE_ROW_STEP
+    rows = Frame(frame.width, len(range(0, frame.height, step)), b"".join(
+        frame.rgb[y * frame.width * 3:(y + 1) * frame.width * 3]
+        for y in range(0, frame.height, step)))
+    seen = rows.bounds_of(AQUA_LOW, AQUA_HIGH)
+    if seen is None:
+        return None
+    left, top = max(seen.x - step, 0), max((seen.y - 1) * step, 0)
+    around = Rect(left, top, min(seen.right + step, frame.width) - left,
+                  min((seen.bottom + 1) * step, frame.height) - top)
+    face = frame.crop(around).bounds_of(AQUA_LOW, AQUA_HIGH)
+    return face.moved(around.x, around.y)
 
 
 def reference_label(display: Display, caption: str) -> Frame:
     """The label's line as the game's window draws `caption`, from the reference program."""
     reference = Game(display, [str(LABEL_REFERENCE), caption])
     try:
-        reference.window.resize(*WIDE)
+        reference.window.resize(*reference.px(WIDE))
         previous = None
 
         def drawn() -> Optional[Frame]:

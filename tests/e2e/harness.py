@@ -25,7 +25,8 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
 
     wait_until(condition, timeout, what)    poll until it returns something true
     exit_on_terminate()                     SIGTERM ends the runner as SystemExit(143)
-    Display   name, env, launch(argv) -> App, tool(argv) -> stdout, stop_apps(),
+    Display   name, env, screen_env, launch(argv) -> App, tool(argv) -> stdout,
+              screen_tool(argv) -> stdout, stop_apps(),
               key(*keys), type(text), click_at(x, y, count), screenshot(rect) -> Frame,
               clients() -> [Window], active_window(), clipboard(), clipboard_after(action),
               offer_clipboard(text)
@@ -37,6 +38,18 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
     Frame     width, height, rgb, pixel(x, y), crop(rect), covered(rects, colour),
               pixels_in(low, high), bounds_of(low, high), save_png(path)
     Rect      x, y, width, height, right, bottom, center, within(rect), inset(n), moved(dx, dy)
+
+Other displays, with the same API, differ in what they can do; each says so in its flags
+(scale, places_windows, x_properties, window_states, direct_input, refocuses_after_dialog,
+child_windows, close_key, description):
+
+    ScaledDisplay(scale)    X11 on Xvfb under openbox, a screen scaled the way X11 desktops
+                            scale it (Xft.dpi in the resource database)
+    wayland.py              WaylandDisplay and XWaylandDisplay: weston on Xvfb
+
+Input and screenshots always go through screen_tool(argv), the X server that shows the
+screen; tool(argv) and env reach the server the programs are clients of, which is the same
+one except under weston with Xwayland.
 
 game.py adds what is particular to the game: its score box, its target, its error report.
 """
@@ -112,6 +125,21 @@ def process_state(pid: int) -> Optional[tuple[str, int]]:
         return fields[0], int(fields[1])
     except (OSError, IndexError, ValueError):
         return None
+
+
+def process_tree(root: int) -> set[int]:
+    """A process and all its descendants."""
+    children: dict[int, list[int]] = {}
+    for entry in os.listdir("/proc"):
+        state = process_state(int(entry)) if entry.isdigit() else None
+        if state is not None:
+            children.setdefault(state[1], []).append(int(entry))
+    found, pending = set(), [root]
+    while pending:
+        pid = pending.pop()
+        found.add(pid)
+        pending.extend(children.get(pid, []))
+    return found
 
 
 def stop_descendant(pid: int, grace: float = 3.0) -> None:
@@ -235,13 +263,36 @@ class Display:
 
     `env` is the environment for programs on this display: DISPLAY set, QT_QPA_PLATFORM=xcb,
     DBUS_SESSION_BUS_ADDRESS pointing at a path that does not exist (so no session bus is
-    launched), and XDG directories in a private temporary folder."""
+    launched), and XDG directories in a private temporary folder.
+
+    What a display can do, for checks that depend on it:"""
+
+    description = "X11 (Xvfb, openbox)"
+    # Device pixels per pixel of a program's layout.
+    scale = 1
+    # The window manager puts a window where the program asks.
+    places_windows = True
+    # Programs' windows are X windows whose properties xprop reads.
+    x_properties = True
+    # The window manager records window states, such as modal, in _NET_WM_STATE.
+    window_states = True
+    # Input reaches programs straight from this X server, not through a compositor, which
+    # makes a click and the answer to it take several times longer.
+    direct_input = True
+    # When a dialog closes, the window manager gives the focus back to the window it belongs to.
+    refocuses_after_dialog = True
+    # A program's native child windows are X windows that xwininfo lists.
+    child_windows = True
+    # The key by which the window manager asks the active window to close, or None.
+    close_key: Optional[str] = "alt+F4"
 
     def __init__(self, size: tuple[int, int] = (1280, 1024), window_manager: bool = True):
         self.size = size
         self.window_manager = window_manager
         self.name = ""
         self.env: dict[str, str] = {}
+        # For the tools that give input and read the screen.
+        self.screen_env: dict[str, str] = {}
         self._folder = ""
         self._server: Optional[subprocess.Popen] = None
         self._manager: Optional[subprocess.Popen] = None
@@ -265,7 +316,8 @@ class Display:
             with open(os.path.join(self._folder, "xvfb.log"), "wb") as log:
                 self._server = subprocess.Popen(
                     ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
-                     "-screen", "0", f"{self.size[0]}x{self.size[1]}x24"],
+                     "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+                     *self._server_options()],
                     pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                     stderr=log)
             os.close(write_end)
@@ -273,12 +325,17 @@ class Display:
         finally:
             os.close(read_end)
         self.env = self._program_env()
+        self.screen_env = self.env
         if self.window_manager:
             with open(os.path.join(self._folder, "openbox.log"), "wb") as log:
                 self._manager = subprocess.Popen(
                     ["openbox", "--sm-disable"], env=self.env, stdin=subprocess.DEVNULL,
                     stdout=subprocess.DEVNULL, stderr=log)
             wait_until(self._manager_ready, DEFAULT_TIMEOUT, "openbox to manage the screen")
+
+    def _server_options(self) -> list[str]:
+        """More options for Xvfb, in the order given."""
+        return []
 
     def _read_display_number(self, read_end: int) -> str:
         # Xvfb writes the number it chose once it accepts connections.
@@ -336,6 +393,15 @@ class Display:
                                f"{done.stderr.decode(errors='replace').strip()}")
         return done.stdout.decode(errors="replace")
 
+    def screen_tool(self, argv: list[str], check: bool = True) -> str:
+        """Runs an X client tool on the X server that takes the input and shows the screen."""
+        done = subprocess.run(argv, env=self.screen_env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=TOOL_TIMEOUT)
+        if check and done.returncode != 0:
+            raise RuntimeError(f"{' '.join(argv)} failed ({done.returncode}): "
+                               f"{done.stderr.decode(errors='replace').strip()}")
+        return done.stdout.decode(errors="replace")
+
     def launch(self, argv: list[str], env: Optional[dict[str, str]] = None) -> App:
         """Starts a program on this display; `env` adds to or overrides the display's."""
         app = App(self, subprocess.Popen(argv, env={**self.env, **(env or {})},
@@ -347,14 +413,14 @@ class Display:
 
     def key(self, *keys: str) -> None:
         """Presses and releases each key in turn, e.g. "Tab", "ctrl+c", "alt+F4"."""
-        self.tool(["xdotool", "key", *keys])
+        self.screen_tool(["xdotool", "key", *keys])
 
     def type(self, text: str) -> None:
-        self.tool(["xdotool", "type", "--delay", "20", text])
+        self.screen_tool(["xdotool", "type", "--delay", "20", text])
 
     def click_at(self, x: int, y: int, count: int = 1) -> None:
         """Clicks the left button `count` times at a point of the screen."""
-        self.tool(["xdotool", "mousemove", "--sync", str(x), str(y),
+        self.screen_tool(["xdotool", "mousemove", "--sync", str(x), str(y),
                    "click", "--repeat", str(count), "--delay", "80", "1"])
 
     # What is on the screen.
@@ -364,7 +430,7 @@ class Display:
         rect = rect or Rect(0, 0, *self.size)
         done = subprocess.run(
             ["import", "-window", "root", "-crop", f"{rect.width}x{rect.height}+{rect.x}+{rect.y}",
-             "-depth", "8", "rgb:-"], env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+             "-depth", "8", "rgb:-"], env=self.screen_env, stdin=subprocess.DEVNULL, capture_output=True,
             timeout=TOOL_TIMEOUT, check=True)
         return Frame(rect.width, rect.height, done.stdout)
 
@@ -412,6 +478,24 @@ class Display:
             return wait_until(lambda: self.clipboard(), timeout, "the copied text")
 
 
+class ScaledDisplay(Display):
+    """X11 on Xvfb under openbox, on a screen that X11 desktops would scale by `scale`: they
+    say so with Xft.dpi in the root window's resource database, from which Qt takes its scale
+    factor for every program on the display. The screen is large enough for a maximised
+    window to show the game's play area and the background beyond it."""
+
+    def __init__(self, scale: int = 2, size: tuple[int, int] = (1920, 1200),
+                 window_manager: bool = True):
+        super().__init__(size, window_manager)
+        self.scale = scale
+        self.description = f"X11 at scale {scale} (Xvfb, openbox, Xft.dpi {96 * scale})"
+
+    def start(self) -> None:
+        super().start()
+        self.tool(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                   f"Xft.dpi:\t{96 * self.scale}\n"])
+
+
 class App:
     """A program launched on a display."""
 
@@ -428,17 +512,7 @@ class App:
 
     def pids(self) -> set[int]:
         """The launched process and all its descendants, which may own its windows."""
-        children: dict[int, list[int]] = {}
-        for entry in os.listdir("/proc"):
-            state = process_state(int(entry)) if entry.isdigit() else None
-            if state is not None:
-                children.setdefault(state[1], []).append(int(entry))
-        found, pending = set(), [self.pid]
-        while pending:
-            pid = pending.pop()
-            found.add(pid)
-            pending.extend(children.get(pid, []))
-        return found
+        return process_tree(self.pid)
 
     def windows(self, title: Optional[str] = None) -> list[Window]:
         """Its managed top-level windows, with that title if one is given."""
@@ -489,6 +563,8 @@ class App:
 
 class Window:
     """An X window, top-level or child; coordinates are relative to its client area."""
+
+    close_box_from_right = CLOSE_BOX_FROM_RIGHT
 
     def __init__(self, display: Display, wid: int):
         self.display, self.wid = display, wid
@@ -589,7 +665,7 @@ class Window:
         found = []
         for wid, width, height, x, y in re.findall(
                 r"^\s+(0x[0-9a-fA-F]+) .*?(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s+[+-]", info, re.M):
-            found.append((Window(self.display, int(wid, 16)),
+            found.append((type(self)(self.display, int(wid, 16)),
                           Rect(int(x.lstrip("+")), int(y.lstrip("+")), int(width), int(height))))
         return found
 
@@ -628,9 +704,13 @@ class Window:
         self.display.click_at(outer.x + outer.width // 2, outer.y + top // 2, count=2)
 
     def close(self) -> None:
-        """Alt+F4, which openbox answers by asking the window to close (WM_DELETE_WINDOW)."""
+        """Alt+F4, which openbox answers by asking the window to close (WM_DELETE_WINDOW); on
+        a display whose window manager binds no key for it, a click on the close box."""
+        if self.display.close_key is None:
+            self.click_close_box()
+            return
         self.activate()
-        self.display.key("alt+F4")
+        self.display.key(self.display.close_key)
 
     def click_close_box(self) -> None:
         """Clicks the close box of its title bar, which openbox answers by asking the window to
@@ -638,4 +718,4 @@ class Window:
         so it reaches a window that a modal dialog of its own keeps from taking the focus."""
         outer = self.outer()
         _, _, top, _ = self.frame_extents()
-        self.display.click_at(outer.right - CLOSE_BOX_FROM_RIGHT, outer.y + top // 2)
+        self.display.click_at(outer.right - self.close_box_from_right, outer.y + top // 2)

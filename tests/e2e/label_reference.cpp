@@ -1,7 +1,8 @@
 #include <cstdlib>
+#include <memory>
 
 #include "program_resources.h"
-#include "toolkit/backends/qt/qt_backend.h"
+#include "toolkit/core/platform_backend.h"
 #include "unit1.h"
 
 // The game's window with the interval label set to the one argument and nothing else changed.
@@ -9,8 +10,8 @@
 // on the same display with the same font.
 int main(int argc, char** argv) {
   if (argc != 2) return EXIT_FAILURE;
-  tk::QtBackend backend(argc, argv);
-  tk::TApplication application(backend, ProgramResources());
+  const std::unique_ptr<tk::Backend> backend = tk::MakePlatformBackend(argc, argv);
+  tk::TApplication application(*backend, ProgramResources());
   application.Initialize();
   application.CreateForm(Form1);
   Form1->Label1->SetCaption(argv[1]);

@@ -8,7 +8,7 @@ from typing import Callable
 
 from game import EXECUTABLE, ICON_SIZES, REPORT_TITLE, Game
 from harness import Display, Window, wait_until
-from suite import case, check, check_equal
+from suite import case, check, check_equal, note
 
 REPORT_TAIL = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
 # Cancel answers at once; a second is plenty for the process to be gone.
@@ -22,10 +22,16 @@ def report_text(box_text: str) -> str:
 def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) -> Window:
     game.display.type(key)
     report = game.wait_report()
-    check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
-    check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
-    check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
-                "the report's _NET_WM_ICON image sizes")
+    display = game.display
+    if display.window_states:
+        check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
+    if display.x_properties:
+        check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
+        check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
+                    "the report's _NET_WM_ICON image sizes")
+    if not (display.window_states and display.x_properties):
+        note(f"{display.description}: modality, parent or icon cannot be read; the report "
+             "shows, is checked by its title and text, and takes the focus")
     check_equal(game.copy_report(), (REPORT_TITLE, report_text(box_text), "OK   Cancel"),
                 "the report's title, text and buttons copied with Ctrl+C")
     return report
@@ -38,6 +44,10 @@ def ok_goes_on_then_the_second_report_ends_the_game(display: Display,
     type_into_the_box_and_see_the_report(game, "a", "a")
     game.answer_ok()
     check(game.app.running, "OK ended the game")
+    if not display.refocuses_after_dialog:
+        note(f"{display.description}: the focus does not return from a closed dialog; the "
+             "window is activated by a click on its title bar")
+        game.window.activate()
     display.key("End")  # after the text the failed edit left in the box
     report = type_into_the_box_and_see_the_report(game, "b", "ab")
     end(game, report)

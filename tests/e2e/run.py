@@ -1,51 +1,56 @@
-"""Runs the end-to-end cases against the built game in one Xvfb display under openbox.
+"""Runs the end-to-end cases against the built game on each kind of display it meets.
 
-    /usr/bin/python3 tests/e2e/run.py [NAME...]
+    /usr/bin/python3 tests/e2e/run.py [--display KIND]... [NAME...]
 
-runs every case, or those whose names contain one of the NAMEs. Each case starts its own game;
-whatever it leaves running is stopped by process id before the next one. A failing case leaves
-a screenshot of the whole display in build/e2e-failures/<case>.png. The last line of the output
-is "N passed, M failed"; the exit status is 1 when any case failed.
+runs every case, or those whose names contain one of the NAMEs, on each display KIND in
+DISPLAYS (all of them unless some are given): X11 on Xvfb under openbox, Wayland and
+XWayland under weston, and X11 at scale 2. Each case starts its own game; whatever it leaves
+running is stopped by process id before the next one. A failing case leaves a screenshot of
+the whole display in build/e2e-failures/<kind>-<case>.png. Each display ends with a line of
+its results and its time; the last line of the output is "N passed, M failed" over all of
+them; the exit status is 1 when any case failed.
 """
 
+import argparse
 import importlib
 import shutil
 import sys
 import time
 import traceback
 from pathlib import Path
+from typing import Callable
 
 from game import EXECUTABLE, LABEL_REFERENCE
-from harness import Display, exit_on_terminate
-from suite import CASES
+from harness import Display, ScaledDisplay, exit_on_terminate
+from suite import CASES, Case
+from wayland import WaylandDisplay, XWaylandDisplay
 
 # Importing a module registers its cases, in this order.
 CASE_MODULES = ("window_cases", "play_cases", "tempo_cases", "report_cases")
 FAILURES = Path(__file__).resolve().parents[2] / "build" / "e2e-failures"
+DISPLAYS: dict[str, Callable[[], Display]] = {
+    "x11": Display,
+    "wayland": WaylandDisplay,
+    "xwayland": XWaylandDisplay,
+    "x11-scale2": lambda: ScaledDisplay(2),
+}
 
 
-def main(names: list[str]) -> int:
-    exit_on_terminate()
-    for module in CASE_MODULES:
-        importlib.import_module(module)
-    for program in (EXECUTABLE, LABEL_REFERENCE):
-        if not program.is_file():
-            print(f"{program} is missing: build the release preset first (make release)")
-            return 2
-    selected = [case for case in CASES if not names or any(name in case.__name__ for name in names)]
-    shutil.rmtree(FAILURES, ignore_errors=True)
+def run_cases(kind: str, cases: list[Case]) -> tuple[int, int]:
+    """Runs the cases on a fresh display of that kind; returns how many passed and failed."""
     passed = failed = 0
     began = time.monotonic()
-    with Display() as display:
-        print(f"display {display.name}, {len(selected)} cases", flush=True)
-        for case in selected:
+    with DISPLAYS[kind]() as display:
+        print(f"== {kind}: {display.description}, display {display.name}, {len(cases)} cases",
+              flush=True)
+        for case in cases:
             started = time.monotonic()
             try:
                 case(display)
             except Exception:
                 failed += 1
                 FAILURES.mkdir(parents=True, exist_ok=True)
-                shot = FAILURES / f"{case.__name__}.png"
+                shot = FAILURES / f"{kind}-{case.__name__}.png"
                 try:
                     display.screenshot().save_png(str(shot))
                 except Exception as failure:  # the failure itself matters more
@@ -58,6 +63,32 @@ def main(names: list[str]) -> int:
                 print(f"PASS {case.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
             finally:
                 display.stop_apps()
+    print(f"== {kind}: {passed} passed, {failed} failed in {time.monotonic() - began:.1f} s",
+          flush=True)
+    return passed, failed
+
+
+def main(arguments: list[str]) -> int:
+    exit_on_terminate()
+    parser = argparse.ArgumentParser(description="The end-to-end suite.")
+    parser.add_argument("--display", action="append", choices=list(DISPLAYS), dest="kinds",
+                        help="a kind of display to run on (all unless given)")
+    parser.add_argument("names", nargs="*", help="run only cases whose names contain one")
+    options = parser.parse_args(arguments)
+    for module in CASE_MODULES:
+        importlib.import_module(module)
+    for program in (EXECUTABLE, LABEL_REFERENCE):
+        if not program.is_file():
+            print(f"{program} is missing: build the release preset first (make release)")
+            return 2
+    selected = [case for case in CASES
+                if not options.names or any(name in case.__name__ for name in options.names)]
+    shutil.rmtree(FAILURES, ignore_errors=True)
+    passed = failed = 0
+    began = time.monotonic()
+    for kind in options.kinds or DISPLAYS:
+        more_passed, more_failed = run_cases(kind, selected)
+        passed, failed = passed + more_passed, failed + more_failed
     print(f"end-to-end suite took {time.monotonic() - began:.1f} s")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0

@@ -19,6 +19,12 @@ def check(condition: object, message: str) -> None:
         raise AssertionError(message)
 
 
+def note(message: str) -> None:
+    """Says in the output what a case checks instead, where the display cannot do what it
+    checks elsewhere."""
+    print(f"  note: {message}", flush=True)
+
+
 def check_equal(actual: object, expected: object, what: str) -> None:
     if actual != expected:
         raise AssertionError(f"{what}: expected {expected!r}, got {actual!r}")

@@ -1,8 +1,8 @@
 """The window on the desktop: how it opens, and how closing it ends the game."""
 
-from game import ICON_SIZES, START_AT, TITLE, Game
-from harness import Display, wait_until
-from suite import case, check, check_equal
+from game import APPLICATION_TITLE, ICON_SIZES, START_AT, TITLE, Game
+from harness import Display, Rect, wait_until
+from suite import case, check, check_equal, note
 
 
 @case
@@ -11,11 +11,26 @@ def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Di
     window = game.window
     check_equal(window.title(), TITLE, "title")
     outer, inner = window.outer(), window.geometry()
-    check_equal((outer.x, outer.y), (START_AT.x, START_AT.y), "outer top-left corner")
-    check_equal((inner.width, inner.height), (START_AT.width, START_AT.height), "client size")
-    check(not any("MAXIMIZED" in state for state in window.states()), "opens maximised")
-    check_equal(sorted(window.icon_sizes()), [(size, size) for size in ICON_SIZES],
-                "_NET_WM_ICON image sizes")
+    if display.places_windows:
+        check_equal((outer.x, outer.y), game.px((START_AT.x, START_AT.y)), "outer top-left corner")
+    else:
+        note(f"{display.description}: the compositor places windows, so the outer corner "
+             f"{START_AT.x}, {START_AT.y} cannot be asked for; checked that all of it shows")
+        check(outer.within(Rect(0, 0, *display.size)), f"the window {outer} leaves the screen")
+    check_equal((inner.width, inner.height), game.px((START_AT.width, START_AT.height)),
+                "client size")
+    if display.window_states:
+        check(not any("MAXIMIZED" in state for state in window.states()), "opens maximised")
+    if display.x_properties:
+        check_equal(sorted(window.icon_sizes()), [(size, size) for size in ICON_SIZES],
+                    "_NET_WM_ICON image sizes")
+        # Task bars name a window by its icon name.
+        check_equal(window.properties("_NET_WM_ICON_NAME").get("_NET_WM_ICON_NAME"),
+                    f'"{APPLICATION_TITLE}"', "_NET_WM_ICON_NAME, the task bar's name")
+    else:
+        note(f"{display.description}: no window state, icon or icon name to read; task bars "
+             "take name and icon from the desktop entry the app id names, checked instead")
+        check_equal(window.app_id(), APPLICATION_TITLE, "app id")
     # The narrow view shows only the empty play area: the background and nothing drawn on it.
     frame = window.capture()
     colours = {frame.rgb[at:at + 3] for at in range(0, len(frame.rgb), 3)}
@@ -40,6 +55,8 @@ def alt_f4_after_a_tick_ends_the_game_with_status_0(display: Display) -> None:
     game = Game.start(display)
     game.press_start()
     game.wait_fill()  # the first tick has come; the next is due
+    if display.close_key is None:
+        note(f"{display.description}: no key closes a window; closed by its close box")
     game.window.close()
     check_equal(ends_without_a_report(game), 0, "exit status")
 

@@ -1,5 +1,8 @@
 #include "application.h"
 
+#include <optional>
+#include <utility>
+
 #include "errors.h"
 
 namespace tk {
@@ -38,7 +41,7 @@ void TApplication::Build(TForm& form) {
 }
 
 void TApplication::Run() {
-  if (TForm* main = MainForm(); main != nullptr && main->Peer() != nullptr) main->Peer()->Show();
+  if (TForm* main = MainForm()) main->Show();
   if (!terminated_) backend_.RunEventLoop();
 }
 
@@ -48,23 +51,41 @@ void TApplication::Terminate() {
   backend_.QuitEventLoop();
 }
 
+void TApplication::ApplyMoves() {
+  for (const auto& form : forms_) form->ApplyMoves();
+}
+
 void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
   if (!handler || terminated_) return;
+  std::optional<std::string> failure;
+  ++handler_depth_;
   try {
     handler(sender);
   } catch (const ProcessExit&) {
+    --handler_depth_;
     throw;
-  } catch (const Exception& failure) {
-    ShowException(failure.Message());
-  } catch (const std::exception& failure) {
-    ShowException(failure.what());
+  } catch (const Exception& e) {
+    failure = e.Message();
+  } catch (const std::exception& e) {
+    failure = e.what();
   } catch (...) {
-    ShowException("Unknown failure");
+    failure = "Unknown failure";
   }
+  --handler_depth_;
+  if (failure) ShowException(*failure);
+  if (handler_depth_ == 0) ApplyMoves();
 }
 
 void TApplication::ShowException(std::string_view message) {
   if (report_open_ || terminated_) return;
+  // The report shows the window as the failed handler left it, and the handlers that run
+  // while it is open (ticks) move their controls as if nothing else were running.
+  ApplyMoves();
+  struct Suspend {
+    int& depth;
+    int saved = std::exchange(depth, 0);
+    ~Suspend() { depth = saved; }
+  } suspend{handler_depth_};
   report_open_ = true;
   ReportAnswer answer = ReportAnswer::Cancel;
   try {

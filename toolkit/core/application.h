@@ -46,8 +46,11 @@ class TApplication {
   std::uint32_t TickCount() const { return backend_.TickCount(); }
 
   // Runs `handler` for `sender`. A failure escaping the handler ends it and goes to the
-  // error report; nothing runs once the application has ended.
+  // error report; nothing runs once the application has ended. Once the outermost handler
+  // has returned, the controls it moved are handed to their forms' peers, each once.
   void Dispatch(const TNotifyEvent& handler, TObject* sender);
+  // True while a handler runs, and not counting those that run under an open error report.
+  bool InHandler() const { return handler_depth_ > 0; }
 
   // Shows the error report for `message`. Cancel ends the process with status 0. A failure
   // that arrives while a report is open is dropped, so reports never stack: the open one
@@ -57,6 +60,7 @@ class TApplication {
 
  private:
   void Build(TForm& form);
+  void ApplyMoves();
 
   Backend& backend_;
   const Resources& resources_;
@@ -64,6 +68,7 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
   bool report_open_ = false;
+  int handler_depth_ = 0;  // handlers running, the outermost first
 };
 
 // The text of the error report for a failure's message.

@@ -1,11 +1,14 @@
 #include "form.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "application.h"
 #include "button.h"
 #include "edit.h"
 #include "errors.h"
+#include "focus.h"
 #include "image.h"
 #include "label.h"
 #include "timer.h"
@@ -97,9 +100,33 @@ void TForm::Load(std::string_view layout_text) {
   Loaded();
 }
 
+namespace {
+
+// Checking a layout applies settings only: it opens no window and starts no timer.
+class NoWindows final : public Backend {
+ public:
+  std::string ExecutablePath() const override { return {}; }
+  std::uint32_t TickCount() const override { return 0; }
+  void SetApplicationIcon(const IconImages&) override {}
+  std::unique_ptr<FormPeer> CreateFormPeer(TForm&) override { Refuse(); }
+  CountdownId StartCountdown(TTimer&, std::uint32_t) override { return 0; }
+  void StopCountdown(CountdownId) override {}
+  ReportAnswer ShowErrorReport(const std::string&, const std::string&) override { Refuse(); }
+  void RunEventLoop() override { Refuse(); }
+  void QuitEventLoop() override {}
+  [[noreturn]] void EndProcess(int status) override { throw ProcessExit{status}; }
+
+ private:
+  [[noreturn]] static void Refuse() {
+    throw std::logic_error("checking a layout uses no windowing system");
+  }
+};
+
+}  // namespace
+
 void TForm::CheckLayout(std::string_view layout_text) {
   const LayoutNode root = ParseLayout(layout_text);
-  Backend no_windows;
+  NoWindows no_windows;
   const Resources no_resources;
   TApplication app(no_windows, no_resources);
   TForm form(app, root.class_name);
@@ -146,7 +173,30 @@ std::vector<TWinControl*> TForm::TabOrderControls() const {
 }
 
 void TForm::ControlChanged(TControl& control, Change what) {
-  if (peer_) peer_->ControlChanged(control, what);
+  if (!peer_) return;
+  if (what != Change::Bounds) {
+    peer_->ControlChanged(control, what);
+  } else if (app_.InHandler()) {
+    // A handler sets Left and then Top: the control moves once, after the handler returns.
+    if (std::find(moved_.begin(), moved_.end(), &control) == moved_.end()) {
+      moved_.push_back(&control);
+    }
+  } else {
+    TControl* const moved[] = {&control};
+    peer_->BoundsChanged(moved);
+  }
+}
+
+void TForm::ApplyMoves() {
+  if (moved_.empty() || !peer_) return;
+  const std::vector<TControl*> moved = std::exchange(moved_, {});
+  peer_->BoundsChanged(moved);
+}
+
+void TForm::Show() {
+  if (!peer_) return;
+  peer_->Show();
+  if (TWinControl* first = FirstFocus(*this)) peer_->Focus(*first);
 }
 
 void TForm::CloseRequested() { app_.Terminate(); }

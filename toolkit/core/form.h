@@ -49,7 +49,14 @@ class TForm : public TComponent {
 
   void AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
   FormPeer* Peer() const { return peer_.get(); }
+  // Tells the peer at once, except that a control moved by a running handler is gathered
+  // until the application hands the peer the moves with ApplyMoves.
   void ControlChanged(TControl& control, Change what);
+  // Hands the peer every control moved since the last call, each once.
+  void ApplyMoves();
+
+  // Shows the window with the focus on its first control in tab order.
+  void Show();
 
   // The user closed the window: it closes without a question and the application ends.
   void CloseRequested();
@@ -85,6 +92,7 @@ class TForm : public TComponent {
   std::map<std::string, TNotifyEvent, std::less<>> handlers_;
   PropertyValue::HandlerLookup own_handlers_;  // the published handlers, by name
   std::unique_ptr<FormPeer> peer_;
+  std::vector<TControl*> moved_;  // by running handlers, in the order they first moved
 };
 
 // A component of a class the layouts may name; nullptr for an unknown class.

@@ -13,7 +13,8 @@ struct StoredLayout {
 };
 
 // One image of the application icon, square: size × size 0xAARRGGBB pixels with straight
-// (not premultiplied) alpha, rows top to bottom, as X11 window managers read a window's icon.
+// (not premultiplied) alpha, rows top to bottom, as X11 window managers read a window's icon;
+// another backend converts them to its platform's form.
 // The build decodes them from the icon's PNG files, so that the program decodes no image
 // while it starts.
 struct IconImage {

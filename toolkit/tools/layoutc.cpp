@@ -1,6 +1,6 @@
 // Build-time resource compiler: checks every layout and decodes every icon image, then writes
-// a C++ source that carries them inside the executable.
-#include <QImage>
+// a C++ source that carries them inside the executable. It runs on the build machine and
+// needs no windowing system.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -14,6 +14,7 @@
 #include "../core/errors.h"
 #include "../core/form.h"
 #include "../core/layout.h"
+#include "icon_png.h"
 
 namespace {
 
@@ -30,23 +31,6 @@ void WriteBytes(std::ostream& out, const std::string& name, const std::string& b
         << static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << ',';
   }
   out << "\n};\n";
-}
-
-// The pixels of a square PNG image of `size`, with straight alpha as the PNG holds them.
-std::vector<std::uint32_t> DecodeIcon(int size, const std::string& path) {
-  const QImage png(QString::fromStdString(path), "PNG");
-  if (png.isNull()) throw std::runtime_error("cannot read " + path + " as PNG");
-  if (png.width() != size || png.height() != size) {
-    throw std::runtime_error(path + " is not " + std::to_string(size) + " x " +
-                             std::to_string(size));
-  }
-  const QImage straight = png.convertToFormat(QImage::Format_ARGB32);
-  std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < size; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(straight.constScanLine(y));
-    pixels.insert(pixels.end(), row, row + size);
-  }
-  return pixels;
 }
 
 void WritePixels(std::ostream& out, const std::string& name,
@@ -91,7 +75,7 @@ int main(int argc, char** argv) {
         const std::size_t eq = value.find('=');
         if (eq == std::string::npos) return Usage();
         const int size = std::stoi(value.substr(0, eq));
-        icons.emplace_back(size, DecodeIcon(size, value.substr(eq + 1)));
+        icons.emplace_back(size, tk::ReadIconPng(value.substr(eq + 1), size));
       } else {
         return Usage();
       }

@@ -1,11 +1,67 @@
+// The headless test backend implements:
+// - Backend: executable path and tick count (given at construction, the clock virtual),
+//   icon (kept), form peer, countdowns on the virtual clock, the error report (scripted and
+//   recorded), an event loop the test drives, EndProcess by throwing ProcessExit;
+// - FormPeer: counts of what it was told, the native controls' places, focus and selection,
+//   text measured in fixed cells, and a surface repainted where it was invalidated;
+// - the user: clicks on controls or on the surface, edits, keys, close requests.
 #include "headless_backend.h"
 
 #include <algorithm>
 
 #include "../../core/application.h"
+#include "../../core/backend_events.h"
 #include "../../core/errors.h"
 
 namespace tk {
+namespace {
+
+// The desktop theme of the headless screen.
+std::uint32_t PixelOf(TColor color) {
+  if (color == clBtnFace) return 0xFFF0F0F0u;
+  if (color == clWindowText) return 0xFF000000u;
+  return ToPixel(color);
+}
+
+int CodePoints(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace
+
+// Paints onto the headless surface; each character of a caption inks the one pixel at the
+// centre of its cell.
+class HeadlessBackend::Surface : public FormPainter {
+ public:
+  Surface(std::vector<std::uint32_t>& pixels, int width, int height)
+      : pixels_(pixels), width_(width), height_(height) {}
+
+  void DrawPicture(int left, int top, const TBitmap& picture) override {
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) Put(left + x, top + y, picture.Pixel(x, y));
+    }
+  }
+  void DrawCaption(const TRect& where, const std::string& caption, TColor color) override {
+    const int cells = CodePoints(caption);
+    for (int i = 0; i < cells; ++i) {
+      Put(where.left + i * kCharacterCell.width + kCharacterCell.width / 2,
+          where.top + kCharacterCell.height / 2, PixelOf(color));
+    }
+  }
+
+ private:
+  void Put(int x, int y, std::uint32_t pixel) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(x)] = pixel;
+  }
+
+  std::vector<std::uint32_t>& pixels_;
+  int width_;
+  int height_;
+};
 
 class HeadlessBackend::Peer : public FormPeer {
  public:
@@ -16,16 +72,49 @@ class HeadlessBackend::Peer : public FormPeer {
       backend_.focused_ = nullptr;
     }
   }
-  void ControlChanged(TControl& control, Change what) override {
-    backend_.seen_.push_back({&control, what});
-  }
   void Show() override {
     backend_.form_ = &form_;
-    const auto order = form_.TabOrderControls();
-    backend_.focused_ = order.empty() ? nullptr : order.front();
+    backend_.surface_valid_ = false;
+    for (const auto& component : form_.Components()) {
+      if (auto* control = dynamic_cast<TWinControl*>(component.get())) Place(*control);
+      if (auto* edit = dynamic_cast<TEdit*>(component.get())) Show(*edit);
+    }
+  }
+  void ControlChanged(TControl& control, Change what) override {
+    Count(control, what);
+    if (dynamic_cast<TGraphicControl*>(&control) != nullptr) backend_.surface_valid_ = false;
+    if (auto* edit = dynamic_cast<TEdit*>(&control); edit != nullptr && what == Change::Text) {
+      Show(*edit);
+    }
+  }
+  void BoundsChanged(std::span<TControl* const> controls) override {
+    for (TControl* control : controls) {
+      Count(*control, Change::Bounds);
+      if (dynamic_cast<TWinControl*>(control) != nullptr) {
+        Place(*control);
+      } else {
+        backend_.surface_valid_ = false;
+      }
+    }
+  }
+  void Focus(TWinControl& control) override {
+    backend_.Focus(&control);
+    backend_.text_selected_ = dynamic_cast<TEdit*>(&control) != nullptr;
+  }
+  TSize TextExtent(std::string_view text) const override {
+    return {CodePoints(text) * kCharacterCell.width, kCharacterCell.height};
   }
 
  private:
+  void Count(const TControl& control, Change what) {
+    ++backend_.changes_seen_[&control][static_cast<std::size_t>(what)];
+  }
+  void Show(const TEdit& edit) { backend_.shown_texts_[&edit] = edit.Text(); }
+  void Place(const TControl& control) {
+    backend_.native_bounds_[&control] = {control.Left(), control.Top(), control.Width(),
+                                         control.Height()};
+  }
+
   HeadlessBackend& backend_;
   TForm& form_;
 };
@@ -93,60 +182,100 @@ void HeadlessBackend::Advance(std::uint64_t ms) {
     next->due += next->interval;
     TTimer* timer = next->timer;
     const CountdownId id = next->id;
-    Inject([timer, id] { timer->Elapsed(id); });
+    Inject([timer, id] { events::CountdownElapsed(*timer, id); });
   }
   if (!exit_status_) now_ = std::max(now_, end);
 }
 
+void HeadlessBackend::Focus(TWinControl* control) {
+  focused_ = control;
+  text_selected_ = false;
+}
+
 void HeadlessBackend::Click(TControl& control) {
-  if (auto* win = dynamic_cast<TWinControl*>(&control)) focused_ = win;
-  Inject([&control] { control.Click(); });
+  // A native control takes the focus from the mouse; the caret goes where the user clicked.
+  if (auto* win = dynamic_cast<TWinControl*>(&control)) Focus(win);
+  Inject([&control] { events::Click(control); });
+}
+
+void HeadlessBackend::ClickAt(int x, int y) {
+  if (form_ == nullptr) return;
+  if (TControl* hit = DrawnControlAt(*form_, x, y)) Inject([hit] { events::Click(*hit); });
 }
 
 void HeadlessBackend::Edit(TEdit& edit, std::string text) {
-  focused_ = &edit;
-  Inject([&edit, &text] { edit.UserEdited(std::move(text)); });
+  Focus(&edit);
+  shown_texts_[&edit] = text;  // the user's edit is on screen before the core hears of it
+  Inject([&edit, &text] { events::UserEdit(edit, std::move(text)); });
+}
+
+std::string HeadlessBackend::SelectedText() const {
+  const auto* edit = dynamic_cast<const TEdit*>(focused_);
+  return edit != nullptr && text_selected_ ? edit->Text() : std::string();
 }
 
 void HeadlessBackend::PressKey(Key key) {
   if (form_ == nullptr || focused_ == nullptr) return;
-  const auto order = form_->TabOrderControls();
-  const auto at = std::find(order.begin(), order.end(), focused_);
-  const auto step = [&](bool forward) {
-    const auto index = static_cast<std::size_t>(at - order.begin());
-    focused_ = order[(index + (forward ? 1 : order.size() - 1)) % order.size()];
+  const auto focus_key = [this](FocusKey k) {
+    TWinControl* focused = focused_;
+    Inject([focused, k] { events::FocusKeyDown(*focused, k); });
   };
-  auto* button = dynamic_cast<TButton*>(focused_);
   switch (key) {
     case Key::Tab:
-      step(true);
-      break;
+      return focus_key(FocusKey::Tab);
     case Key::ShiftTab:
-      step(false);
-      break;
-    case Key::Right:
-    case Key::Down:
-      if (button != nullptr) step(true);  // in the edit box the arrows move the caret
-      break;
+      return focus_key(FocusKey::ShiftTab);
     case Key::Left:
+      return focus_key(FocusKey::Left);
+    case Key::Right:
+      return focus_key(FocusKey::Right);
     case Key::Up:
-      if (button != nullptr) step(false);
-      break;
+      return focus_key(FocusKey::Up);
+    case Key::Down:
+      return focus_key(FocusKey::Down);
     case Key::Space:
     case Key::Enter:
-      if (button != nullptr) Inject([button] { button->Click(); });
-      break;
+      if (auto* button = dynamic_cast<TButton*>(focused_)) {
+        Inject([button] { events::Click(*button); });
+      }
+      return;
   }
 }
 
 void HeadlessBackend::Close(TForm& form) {
-  Inject([&form] { form.CloseRequested(); });
+  Inject([&form] { events::CloseRequest(form); });
 }
 
 int HeadlessBackend::ChangesSeen(const TControl& control, Change what) const {
-  return static_cast<int>(std::count_if(seen_.begin(), seen_.end(), [&](const Seen& s) {
-    return s.control == &control && s.what == what;
-  }));
+  const auto found = changes_seen_.find(&control);
+  return found == changes_seen_.end() ? 0 : found->second[static_cast<std::size_t>(what)];
+}
+
+std::string HeadlessBackend::ShownText(const TEdit& edit) const {
+  const auto found = shown_texts_.find(&edit);
+  return found == shown_texts_.end() ? std::string() : found->second;
+}
+
+std::optional<TRect> HeadlessBackend::NativeBounds(const TControl& control) const {
+  const auto found = native_bounds_.find(&control);
+  if (found == native_bounds_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::uint32_t HeadlessBackend::PixelAt(int x, int y) {
+  if (form_ == nullptr) return 0;
+  const int width = form_->ClientWidth();
+  const int height = form_->ClientHeight();
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  if (!surface_valid_) {
+    surface_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                    PixelOf(form_->Color()));
+    Surface painter(surface_, width, height);
+    events::Paint(*form_, painter);
+    surface_valid_ = true;
+  }
+  return surface_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
 }
 
 }  // namespace tk

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ class HeadlessBackend : public Backend {
     std::string text;
   };
   enum class Key { Tab, ShiftTab, Space, Enter, Left, Right, Up, Down };
+  // Text is measured as if every character were this wide and every line this high.
+  static constexpr TSize kCharacterCell{6, 13};
 
   explicit HeadlessBackend(std::string executable_path = "/usr/games/aimclick",
                            std::uint32_t boot_tick_count = 1000);
@@ -35,7 +39,11 @@ class HeadlessBackend : public Backend {
   CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) override;
   void StopCountdown(CountdownId id) override;
   ReportAnswer ShowErrorReport(const std::string& title, const std::string& text) override;
+  // Driven from outside: the test is the event loop, so this returns at once.
+  void RunEventLoop() override {}
   void QuitEventLoop() override { loop_quit_ = true; }
+  // Throws ProcessExit, which the injected action that caused it catches.
+  [[noreturn]] void EndProcess(int status) override { throw ProcessExit{status}; }
 
   // --- the virtual clock
   // Moves the clock forward by `ms`, running every tick that falls due, in order.
@@ -48,23 +56,38 @@ class HeadlessBackend : public Backend {
   std::optional<std::uint64_t> UntilTick(const TTimer& timer) const;
 
   // --- the user
+  // A click on a control, native or drawn, wherever it lies.
   void Click(TControl& control);
+  // A click on the shown form's surface at (x, y), which reaches the drawn control there.
+  void ClickAt(int x, int y);
+  // An editing action that leaves `text` in the box, which takes the focus.
   void Edit(TEdit& edit, std::string text);
   void PressKey(Key key);
   void Close(TForm& form);
   TWinControl* Focused() const { return focused_; }
+  // The focused edit box's selected text; empty when nothing is selected.
+  std::string SelectedText() const;
 
   // --- the error report: `answer` decides each one (OK when unset); `reports` lists them all.
   std::function<ReportAnswer(const Report&)> answer;
   std::vector<Report> reports;
   bool ReportOpen() const { return report_depth_ > 0; }
 
+  // --- the screen
+  // How many times the peer was told that `control` changed in this way.
+  int ChangesSeen(const TControl& control, Change what) const;
+  // The text the native window of `edit` shows.
+  std::string ShownText(const TEdit& edit) const;
+  // Where the native window of `control` stands, as last placed.
+  std::optional<TRect> NativeBounds(const TControl& control) const;
+  // The pixel at (x, y) of the shown form's surface, repainted where it was invalidated;
+  // native controls are not drawn. 0xFFRRGGBB.
+  std::uint32_t PixelAt(int x, int y);
+
   // --- the process
   bool LoopQuit() const { return loop_quit_; }
   std::optional<int> ExitStatus() const { return exit_status_; }
   const IconImages& Icon() const { return icon_; }
-  // The native-side record of how many times each control changed, by kind.
-  int ChangesSeen(const TControl& control, Change what) const;
 
  private:
   struct Countdown {
@@ -73,15 +96,13 @@ class HeadlessBackend : public Backend {
     std::uint64_t interval;
     std::uint64_t due;
   };
-  struct Seen {
-    const TControl* control;
-    Change what;
-  };
   class Peer;
+  class Surface;
 
   // Runs one injected action; a ProcessExit thrown inside it ends the simulated process.
   template <class F>
   void Inject(F&& action);
+  void Focus(TWinControl* control);
 
   std::string executable_path_;
   std::uint32_t boot_tick_count_;
@@ -95,7 +116,12 @@ class HeadlessBackend : public Backend {
   IconImages icon_;
   TForm* form_ = nullptr;
   TWinControl* focused_ = nullptr;
-  std::vector<Seen> seen_;
+  bool text_selected_ = false;
+  std::map<const TControl*, std::array<int, 4>> changes_seen_;  // by Change
+  std::map<const TControl*, TRect> native_bounds_;
+  std::map<const TEdit*, std::string> shown_texts_;
+  std::vector<std::uint32_t> surface_;
+  bool surface_valid_ = false;
 };
 
 }  // namespace tk

@@ -1,3 +1,11 @@
+// The Qt Widgets backend implements:
+// - Backend: executable path (Qt's), tick count (CLOCK_BOOTTIME), the window icon (written to
+//   X11 windows by qt_x11_icon), form peers (qt_form_window), countdowns on precise Qt timers
+//   delivered from queued calls, the modal error report
+//   (qt_error_report, shortened by qt_report_text), Qt's event loop, EndProcess by _Exit;
+// - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, painting of the
+//   drawn controls, focus, text measured in the window's font;
+// - the natives' own keys (qt_native_controls): Space and Enter on a button.
 #include "qt_backend.h"
 
 #include <QIcon>
@@ -10,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "../../core/backend_events.h"
 #include "qt_error_report.h"
 #include "qt_form_window.h"
 #include "qt_report_text.h"
@@ -53,7 +62,7 @@ class QtBackend::Countdowns : public QObject {
   void Deliver(CountdownId id) {
     for (const auto& [qt_id, running] : running_) {
       if (running.id == id) {
-        running.timer->Elapsed(id);
+        events::CountdownElapsed(*running.timer, id);
         return;
       }
     }

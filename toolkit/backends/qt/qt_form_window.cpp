@@ -2,31 +2,84 @@
 
 #include <QCloseEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include <malloc.h>
 
+#include "../../core/application.h"
+#include "../../core/backend_events.h"
 #include "../../core/button.h"
 #include "../../core/edit.h"
-#include "../../core/image.h"
 #include "qt_native_controls.h"
 
 namespace tk {
 namespace {
 
-QString ToQString(const std::string& text) {
+QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QRect ToQRect(const TRect& r) { return {r.left, r.top, r.width, r.height}; }
+
+// The focus key a key press is, if any; Ctrl or Alt with Tab is not one, as in Qt's widgets.
+std::optional<FocusKey> FocusKeyOf(const QKeyEvent& key) {
+  const bool plain_tab = (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+  switch (key.key()) {
+    case Qt::Key_Tab:
+      return plain_tab ? std::optional(FocusKey::Tab) : std::nullopt;
+    case Qt::Key_Backtab:
+      return plain_tab ? std::optional(FocusKey::ShiftTab) : std::nullopt;
+    case Qt::Key_Left:
+      return FocusKey::Left;
+    case Qt::Key_Right:
+      return FocusKey::Right;
+    case Qt::Key_Up:
+      return FocusKey::Up;
+    case Qt::Key_Down:
+      return FocusKey::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Draws the core's drawn controls with a QPainter.
+class QtFormPainter : public FormPainter {
+ public:
+  QtFormPainter(QPainter& painter, const QtFormWindow& window)
+      : painter_(painter), window_(window) {}
+
+  void DrawPicture(int left, int top, const TBitmap& picture) override {
+    const QImage pixels(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
+                        picture.Height(), QImage::Format_RGB32);
+    painter_.drawImage(QPoint(left, top), pixels);
+  }
+  void DrawCaption(const TRect& where, const std::string& caption, TColor color) override {
+    painter_.setPen(color == clWindowText ? window_.palette().color(QPalette::WindowText)
+                                          : QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+    painter_.drawText(ToQRect(where), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      ToQString(caption));
+  }
+
+ private:
+  QPainter& painter_;
+  const QtFormWindow& window_;
+};
 
 }  // namespace
 
 QtFormWindow::QtFormWindow(TForm& form) : form_(form) {
   setWindowTitle(ToQString(form.Caption()));
+  // Task bars and window lists name the application, not the window (on X11 they read the
+  // icon name; on Wayland the app id and the desktop entry say it).
+  setWindowIconText(ToQString(form.Application().Title()));
   QPalette background = palette();
   background.setColor(QPalette::Window, ToQColor(form.Color()));
   setPalette(background);
@@ -41,7 +94,10 @@ QtFormWindow::QtFormWindow(TForm& form) : form_(form) {
 
 QtFormWindow::~QtFormWindow() {
   // The native windows die with this widget; none may call into the form meanwhile.
-  for (auto& [control, native] : natives_) native->disconnect(this);
+  for (auto& [control, native] : natives_) {
+    native->disconnect(this);
+    native->removeEventFilter(this);
+  }
 }
 
 QWidget* QtFormWindow::CreateNative(TWinControl& control) {
@@ -51,7 +107,7 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
     // No length limit: Qt's default of 32767 characters would cut a long paste short.
     line->setMaxLength(std::numeric_limits<int>::max());
     connect(line, &QLineEdit::textEdited, this,
-            [edit](const QString& text) { edit->UserEdited(text.toStdString()); });
+            [edit](const QString& text) { events::UserEdit(*edit, text.toStdString()); });
     connect(
         line, &QtLineEdit::HistoryOverflowed, this, [this, edit] { RenewEditBox(*edit); },
         Qt::QueuedConnection);
@@ -63,7 +119,7 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
       face.setColor(QPalette::Button, ToQColor(button->Color()));
       push->setPalette(face);
     }
-    connect(push, &QPushButton::clicked, this, [button] { button->Click(); });
+    connect(push, &QPushButton::clicked, this, [button] { events::Click(*button); });
     native = push;
   } else {
     native = new QWidget(this);
@@ -71,7 +127,9 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
   native->setObjectName(ToQString(control.Name()));
   native->setAttribute(Qt::WA_NativeWindow);
   native->setFocusPolicy(Qt::StrongFocus);
+  native->installEventFilter(this);
   natives_[&control] = native;
+  controls_[native] = &control;
   PlaceNative(control, *native);
   return native;
 }
@@ -113,6 +171,7 @@ void QtFormWindow::RenewEditBox(TEdit& edit) {
   }
   ApplyTabOrder();
   old->disconnect(this);
+  controls_.erase(old);
   delete old;
   malloc_trim(0);  // glibc keeps freed heap pages otherwise
 }
@@ -124,15 +183,14 @@ void QtFormWindow::PlaceNative(const TControl& control, QWidget& native) const {
   native.setGeometry(control.Left(), control.Top(), control.Width(), height);
 }
 
-void QtFormWindow::PlacePendingNatives() {
-  for (const TControl* control : std::exchange(pending_placement_, {})) {
-    PlaceNative(*control, *NativeOf(*control));
-  }
-}
-
 QWidget* QtFormWindow::NativeOf(const TControl& control) const {
   const auto found = natives_.find(&control);
   return found == natives_.end() ? nullptr : found->second;
+}
+
+TWinControl* QtFormWindow::ControlOf(const QObject* native) const {
+  const auto found = controls_.find(native);
+  return found == controls_.end() ? nullptr : found->second;
 }
 
 QColor QtFormWindow::ToQColor(TColor color) const {
@@ -141,54 +199,40 @@ QColor QtFormWindow::ToQColor(TColor color) const {
   return {RedOf(color), GreenOf(color), BlueOf(color)};
 }
 
-QRect QtFormWindow::DrawnRect(const TControl& control) const {
-  if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
-    const QFontMetrics metrics(font());
-    return {control.Left(), control.Top(), metrics.horizontalAdvance(ToQString(label->Caption())),
-            metrics.height()};
-  }
-  if (const auto* image = dynamic_cast<const TImage*>(&control);
-      image != nullptr && image->Picture() != nullptr) {
-    return {control.Left(), control.Top(), image->Picture()->Width(), image->Picture()->Height()};
-  }
-  return {control.Left(), control.Top(), control.Width(), control.Height()};
-}
+void QtFormWindow::Show() { show(); }
 
 void QtFormWindow::ControlChanged(TControl& control, Change what) {
-  if (QWidget* native = NativeOf(control)) {
-    switch (what) {
-      case Change::Bounds:
-        // A handler sets Left and then Top; the native window moves once, after it returns,
-        // so it is never seen or clicked halfway.
-        if (pending_placement_.insert(&control).second && pending_placement_.size() == 1) {
-          QMetaObject::invokeMethod(this, &QtFormWindow::PlacePendingNatives, Qt::QueuedConnection);
-        }
-        break;
-      case Change::Text:
-        if (auto* line = qobject_cast<QLineEdit*>(native)) {
-          const QString text = ToQString(static_cast<TEdit&>(control).Text());
-          // The user's own edit is already on screen; setting it again would lose the caret.
-          if (line->text() != text) line->setText(text);
-        }
-        break;
-      case Change::Color:
-      case Change::Picture:
-        native->update();
-        break;
-    }
+  QWidget* native = NativeOf(control);
+  if (native == nullptr) {
+    // A drawn control: repaint from the event loop. A label's size follows its caption, and
+    // the old caption may have been longer.
+    const QRect now = ToQRect(DrawnRect(static_cast<TGraphicControl&>(control)));
+    UpdateDrawn(what == Change::Text
+                    ? now.united(QRect(now.left(), now.top(), width(), now.height()))
+                    : now);
     return;
   }
-  // Drawn controls: repaint where they were and where they are now, after the handler returns.
-  UpdateDrawn(DrawnRect(control));
-  if (what == Change::Text) {
-    // The label's size follows its caption; the old caption may have been longer.
-    UpdateDrawn(QRect(control.Left(), control.Top(), width() - control.Left(),
-                      QFontMetrics(font()).height()));
+  if (auto* line = qobject_cast<QLineEdit*>(native); line != nullptr && what == Change::Text) {
+    const QString text = ToQString(static_cast<TEdit&>(control).Text());
+    // The user's own edit is already on screen; setting it again would lose the caret.
+    if (line->text() != text) line->setText(text);
+    return;
+  }
+  native->update();
+}
+
+void QtFormWindow::BoundsChanged(std::span<TControl* const> controls) {
+  for (TControl* control : controls) {
+    if (QWidget* native = NativeOf(*control)) {
+      PlaceNative(*control, *native);
+    } else {
+      UpdateDrawn(rect());  // a drawn control left a place that needs painting too
+    }
   }
 }
 
 // Drawn controls lie beneath every native window, so what a native window covers is left out:
-// Qt would repaint the native window too, and the score box lays out all of its text on every
+// Qt would repaint the native window too, and the score box measures all of its text on every
 // paint (seconds for a huge paste), which made every tick repaint it.
 void QtFormWindow::UpdateDrawn(const QRect& rect) {
   QRegion region(rect);
@@ -198,68 +242,48 @@ void QtFormWindow::UpdateDrawn(const QRect& rect) {
   update(region);
 }
 
-void QtFormWindow::Show() {
-  show();
-  const auto order = form_.TabOrderControls();
-  if (!order.empty()) {
-    QWidget* first = NativeOf(*order.front());
-    first->setFocus(Qt::OtherFocusReason);
-    if (auto* line = qobject_cast<QLineEdit*>(first)) line->selectAll();
-  }
+void QtFormWindow::Focus(TWinControl& control) {
+  QWidget* native = NativeOf(control);
+  native->setFocus(Qt::TabFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(native)) line->selectAll();
+}
+
+TSize QtFormWindow::TextExtent(std::string_view text) const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
 
 void QtFormWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
-  for (const auto& component : form_.Components()) {
-    const auto* image = dynamic_cast<const TImage*>(component.get());
-    if (image == nullptr || image->Picture() == nullptr) continue;
-    const TBitmap& picture = *image->Picture();
-    const QImage pixels(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
-                        picture.Height(), QImage::Format_RGB32);
-    painter.drawImage(QPoint(image->Left(), image->Top()), pixels);
-  }
-  painter.setPen(ToQColor(clWindowText));
-  for (const auto& component : form_.Components()) {
-    if (const auto* label = dynamic_cast<const TLabel*>(component.get())) {
-      painter.drawText(DrawnRect(*label), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                       ToQString(label->Caption()));
-    }
-  }
-}
-
-TControl* QtFormWindow::DrawnControlAt(QPoint point) const {
-  // Labels lie above images; later controls above earlier ones.
-  TControl* hit = nullptr;
-  bool hit_is_label = false;
-  for (const auto& component : form_.Components()) {
-    auto* control = dynamic_cast<TGraphicControl*>(component.get());
-    if (control == nullptr || !DrawnRect(*control).contains(point)) continue;
-    const bool is_label = dynamic_cast<TLabel*>(control) != nullptr;
-    if (hit == nullptr || is_label || !hit_is_label) {
-      hit = control;
-      hit_is_label = is_label;
-    }
-  }
-  return hit;
+  QtFormPainter drawn(painter, *this);
+  events::Paint(form_, drawn);
 }
 
 void QtFormWindow::mousePressEvent(QMouseEvent* event) {
-  pressed_ =
-      event->button() == Qt::LeftButton ? DrawnControlAt(event->position().toPoint()) : nullptr;
+  const QPoint at = event->position().toPoint();
+  pressed_ = event->button() == Qt::LeftButton ? DrawnControlAt(form_, at.x(), at.y()) : nullptr;
 }
 
 void QtFormWindow::mouseReleaseEvent(QMouseEvent* event) {
   TControl* pressed = std::exchange(pressed_, nullptr);
+  const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton && pressed != nullptr &&
-      pressed == DrawnControlAt(event->position().toPoint())) {
-    pressed->Click();
+      pressed == DrawnControlAt(form_, at.x(), at.y())) {
+    events::Click(*pressed);
   }
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event) {
   event->accept();
-  form_.CloseRequested();
+  events::CloseRequest(form_);
+}
+
+bool QtFormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const std::optional<FocusKey> key = FocusKeyOf(*static_cast<QKeyEvent*>(event));
+  TWinControl* control = key ? ControlOf(watched) : nullptr;
+  return control != nullptr && events::FocusKeyDown(*control, *key);
 }
 
 }  // namespace tk

@@ -2,17 +2,15 @@
 
 #include <QWidget>
 #include <map>
-#include <set>
 
 #include "../../core/edit.h"
 #include "../../core/form.h"
-#include "../../core/label.h"
 
 namespace tk {
 
 // A form's window. Edit boxes and buttons are native child windows, so they always lie above
-// what the window draws itself: the images, then the labels, which stay readable on top of
-// a picture.
+// what the window draws itself; the core decides what that is, its order, where a click on
+// it goes, where the focus moves and when a control moves.
 class QtFormWindow : public QWidget, public FormPeer {
   Q_OBJECT
 
@@ -20,8 +18,11 @@ class QtFormWindow : public QWidget, public FormPeer {
   explicit QtFormWindow(TForm& form);
   ~QtFormWindow() override;
 
-  void ControlChanged(TControl& control, Change what) override;
   void Show() override;
+  void ControlChanged(TControl& control, Change what) override;
+  void BoundsChanged(std::span<TControl* const> controls) override;
+  void Focus(TWinControl& control) override;
+  TSize TextExtent(std::string_view text) const override;
 
   // The native window of a windowed control, for tests and tools.
   QWidget* NativeOf(const TControl& control) const;
@@ -31,22 +32,22 @@ class QtFormWindow : public QWidget, public FormPeer {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Sends the focus keys of the native controls to the core.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* CreateNative(TWinControl& control);
   void ApplyTabOrder();
   void RenewEditBox(TEdit& edit);
   void PlaceNative(const TControl& control, QWidget& native) const;
-  void PlacePendingNatives();
-  QRect DrawnRect(const TControl& control) const;
+  TWinControl* ControlOf(const QObject* native) const;
   void UpdateDrawn(const QRect& rect);
-  TControl* DrawnControlAt(QPoint point) const;
   QColor ToQColor(TColor color) const;
 
   TForm& form_;
   std::map<const TControl*, QWidget*> natives_;
+  std::map<const QObject*, TWinControl*> controls_;  // the same pairs, by native window
   TControl* pressed_ = nullptr;
-  std::set<const TControl*> pending_placement_;
 };
 
 }  // namespace tk

@@ -40,18 +40,7 @@ void QtPushButton::keyPressEvent(QKeyEvent* event) {
     setDown(pressed_.Held());
     return;
   }
-  switch (event->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-      focusNextChild();
-      return;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-      focusPreviousChild();
-      return;
-    default:
-      QPushButton::keyPressEvent(event);
-  }
+  QPushButton::keyPressEvent(event);
 }
 
 void QtPushButton::keyReleaseEvent(QKeyEvent* event) {

@@ -10,8 +10,8 @@
 namespace tk {
 
 // A push button that clicks once for each press of Space or Enter while focused, on the key's
-// release however long it is held, and moves the focus with the arrow keys: Right and Down
-// forwards, Left and Up backwards.
+// release however long it is held. The arrow keys that move the focus away from it reach the
+// core through its window.
 class QtPushButton : public QPushButton {
   Q_OBJECT
 

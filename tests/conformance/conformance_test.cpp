@@ -1,0 +1,309 @@
+// The toolkit's rules, held against every backend through its driver. Each backend's driver
+// file instantiates these cases with INSTANTIATE_TEST_SUITE_P(Backend, Conformance, ...).
+#include "conformance_test.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "toolkit/core/backend_events.h"
+#include "toolkit/core/drawn_controls.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+using Key = Driver::Key;
+
+// How long a case waits for what must come; generous, since real timers on a loaded machine
+// run late. Only a failing case waits this long.
+constexpr int kPatience = 10'000;
+
+constexpr std::uint32_t kRed = 0xFF0000;  // as the screen reads it, 0xRRGGBB
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr tk::TColor kRedColor = 0x0000FF;  // as a TColor, red in the low byte
+constexpr tk::TColor kBlueColor = 0xFF0000;
+
+int Count(const Log& log, const std::string& entry) {
+  return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+void FillPicture(tk::TImage& image, tk::TColor color) {
+  tk::TCanvas& canvas = image.Canvas();
+  canvas.Pen.Color = color;
+  canvas.Brush.Color = color;
+  canvas.Rectangle(0, 0, image.Width(), image.Height());
+}
+
+// --- change events
+
+TEST_P(Conformance, BuildingTheFormRaisesNoChange) {
+  EXPECT_EQ(form().log, Log{"FormCreate:0"});
+  EXPECT_EQ(driver->ShownText(*form().Edit1), "0");
+}
+
+TEST_P(Conformance, CodeWriteRaisesOneChangeBeforeTheSetterReturnsAndNoneForTheSameText) {
+  form().on_click1 = [this] {
+    form().Edit1->SetText("5");
+    form().log.emplace_back("after write");
+    form().Edit1->SetText("5");
+  };
+  driver->Click(*form().Button1);
+  EXPECT_EQ(form().log, (Log{"FormCreate:0", "Button1Click", "Edit1Change:5", "after write"}));
+  EXPECT_EQ(driver->ShownText(*form().Edit1), "5");
+}
+
+TEST_P(Conformance, EachTypedCharacterRaisesOneChange) {
+  driver->Type("12");  // the box has the focus with "0" selected: typing replaces it
+  EXPECT_EQ(form().log, (Log{"FormCreate:0", "Edit1Change:1", "Edit1Change:12"}));
+  EXPECT_EQ(form().Edit1->Text(), "12");
+  EXPECT_EQ(driver->ShownText(*form().Edit1), "12");
+}
+
+// --- timers
+
+TEST_P(Conformance, TimerTicksUntilItsHandlerDisablesIt) {
+  int ticks = 0;
+  form().on_timer = [this, &ticks] {
+    if (++ticks == 3) form().Timer1->SetEnabled(false);
+  };
+  form().Timer1->SetEnabled(true);
+  EXPECT_TRUE(driver->RunUntil([&ticks] { return ticks == 3; }, kPatience));
+  driver->RunFor(300);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_P(Conformance, HandlerThatRestartsItsOwnTimerKeepsItTicking) {
+  int ticks = 0;
+  form().on_timer = [this, &ticks] {
+    ++ticks;
+    form().Timer1->SetEnabled(false);
+    form().Timer1->SetEnabled(true);
+  };
+  form().Timer1->SetEnabled(true);
+  EXPECT_TRUE(driver->RunUntil([&ticks] { return ticks >= 3; }, kPatience));
+}
+
+TEST_P(Conformance, NewIntervalTakesEffectAtOnceAndTheSameValueKeepsTheCountdown) {
+  tk::TTimer& timer = *form().Timer1;
+  timer.SetEnabled(true);
+  const tk::CountdownId first = timer.Countdown();
+  timer.SetEnabled(true);
+  timer.SetInterval(40);
+  EXPECT_EQ(timer.Countdown(), first);
+  int ticks = 0;
+  form().on_timer = [&timer, &ticks] {
+    if (++ticks == 1) timer.SetInterval(60'000);
+  };
+  EXPECT_TRUE(driver->RunUntil([&ticks] { return ticks == 1; }, kPatience));
+  driver->RunFor(300);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_P(Conformance, TickOfADroppedCountdownNeverReachesTheHandler) {
+  tk::TTimer& timer = *form().Timer1;
+  timer.SetEnabled(true);
+  const tk::CountdownId dropped = timer.Countdown();
+  timer.SetInterval(60'000);
+  tk::events::CountdownElapsed(timer, dropped);  // a late tick of the countdown just dropped
+  driver->RunFor(300);
+  EXPECT_EQ(Count(form().log, "Timer1Timer"), 0);
+}
+
+// --- dispatch and the error report
+
+TEST_P(Conformance, FailureEndsItsHandlerAndOkGoesOn) {
+  Log reports;
+  driver->AnswerReports([&reports](const std::string& text) {
+    reports.push_back(text);
+    return tk::ReportAnswer::Ok;
+  });
+  form().on_click1 = [this] {
+    form().Label1->SetCaption("step done");
+    throw std::runtime_error("it broke");
+  };
+  driver->Click(*form().Button1);
+  EXPECT_EQ(reports, Log{tk::ErrorReportText("it broke")});
+  EXPECT_EQ(form().Label1->Caption(), "step done");  // nothing is undone
+  EXPECT_FALSE(driver->App().Terminated());
+  driver->Click(*form().Button2);
+  EXPECT_EQ(form().log.back(), "Button2Click");
+}
+
+TEST_P(Conformance, FailureInAChangeHandlerIsReportedAndTheWriterGoesOn) {
+  int reports = 0;
+  driver->AnswerReports([&reports](const std::string&) {
+    ++reports;
+    return tk::ReportAnswer::Ok;
+  });
+  form().on_change = [] { throw std::runtime_error("bad change"); };
+  form().on_click1 = [this] {
+    form().Edit1->SetText("9");
+    form().log.emplace_back("click went on");
+  };
+  driver->Click(*form().Button1);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(form().log.back(), "click went on");
+  EXPECT_EQ(driver->ShownText(*form().Edit1), "9");
+}
+
+TEST_P(Conformance, TicksGoOnUnderAReportAndFurtherFailuresNeverStack) {
+  int ticks_under_report = 0;
+  int reports = 0;
+  tk::TButton& mover = *form().Button2;
+  form().on_timer = [this, &ticks_under_report, &mover] {
+    if (driver->App().ReportOpen()) ++ticks_under_report;
+    mover.SetLeft(mover.Left() + 1);
+    throw std::runtime_error("tick failed");
+  };
+  form().on_click1 = [this] {
+    form().Timer1->SetEnabled(true);
+    throw std::runtime_error("click failed");
+  };
+  bool moved_under_report = false;
+  driver->AnswerReports([&](const std::string&) {
+    if (++reports == 1) {
+      EXPECT_TRUE(driver->RunUntil([&] { return ticks_under_report >= 3; }, kPatience));
+      // A control a tick moved is in its new place while the report stays open.
+      moved_under_report = driver->NativeBounds(mover).left == mover.Left() && mover.Left() > 170;
+    } else {
+      form().Timer1->SetEnabled(false);
+    }
+    return tk::ReportAnswer::Ok;
+  });
+  driver->Click(*form().Button1);
+  EXPECT_EQ(reports, 1);  // every tick under the report failed, and none brought up another
+  EXPECT_GE(ticks_under_report, 3);
+  EXPECT_TRUE(moved_under_report);
+  // Once answered, the next failure brings up a report again.
+  EXPECT_TRUE(driver->RunUntil([&reports] { return reports == 2; }, kPatience));
+}
+
+TEST_P(Conformance, TicksGoOnUnderAReportATickRaised) {
+  int ticks = 0;
+  int ticks_under_report = 0;
+  form().on_timer = [this, &ticks, &ticks_under_report] {
+    if (driver->App().ReportOpen()) ++ticks_under_report;
+    if (++ticks == 1) throw std::runtime_error("first tick failed");
+  };
+  driver->AnswerReports([&](const std::string&) {
+    EXPECT_TRUE(driver->RunUntil([&] { return ticks_under_report >= 3; }, kPatience));
+    return tk::ReportAnswer::Ok;
+  });
+  form().Timer1->SetEnabled(true);
+  EXPECT_TRUE(driver->RunUntil(
+      [&] { return ticks_under_report >= 3 && !driver->App().ReportOpen(); }, kPatience));
+}
+
+// --- focus and keys
+
+TEST_P(Conformance, FirstFocusIsOnTheFirstControlInTabOrderWithItsTextSelected) {
+  EXPECT_EQ(driver->Focused(), form().Edit1);
+  EXPECT_EQ(driver->SelectedText(), "0");
+}
+
+TEST_P(Conformance, KeysMoveTheFocusInTabOrder) {
+  struct Step {
+    Key key;
+    const tk::TWinControl* focused;
+  };
+  TConformanceForm& f = form();
+  const Step walk[] = {
+      {Key::Tab, f.Button1},      {Key::Tab, f.Button2},      {Key::Tab, f.Edit1},
+      {Key::ShiftTab, f.Button2}, {Key::Left, f.Button1},     {Key::Up, f.Edit1},
+      {Key::Right, f.Edit1},  // in the box the arrows move the caret
+      {Key::Down, f.Edit1},       {Key::Tab, f.Button1},      {Key::Down, f.Button2},
+      {Key::Right, f.Edit1},      {Key::ShiftTab, f.Button2}, {Key::Up, f.Button1},
+  };
+  for (std::size_t i = 0; i < std::size(walk); ++i) {
+    driver->Press(walk[i].key);
+    EXPECT_EQ(driver->Focused(), walk[i].focused) << "step " << i;
+  }
+  EXPECT_EQ(Count(form().log, "Button1Click") + Count(form().log, "Button2Click"), 0);
+}
+
+TEST_P(Conformance, TabbingIntoTheBoxSelectsItsWholeText) {
+  driver->Type("12");
+  EXPECT_EQ(driver->SelectedText(), "");
+  for (int i = 0; i < 3; ++i) driver->Press(Key::Tab);
+  EXPECT_EQ(driver->Focused(), form().Edit1);
+  EXPECT_EQ(driver->SelectedText(), "12");
+}
+
+// --- stacking and hit tests of the drawn controls
+
+TEST_P(Conformance, ClickOnTheSurfaceGoesToTheTopmostDrawnControl) {
+  struct Hit {
+    int x, y;
+    Log expected;
+  };
+  const Hit hits[] = {
+      {23, 63, {"Label1Click"}},    // the label lies above the image
+      {200, 150, {"Image1Click"}},  // the play area beside the label
+      {5, 45, {"Image1Click"}},
+      {20, 180, {}},  // below the image: nothing there
+      {270, 100, {}},
+  };
+  for (const bool with_picture : {false, true}) {
+    if (with_picture) FillPicture(*form().Image1, kRedColor);
+    for (const Hit& hit : hits) {
+      form().log.clear();
+      driver->ClickAt(hit.x, hit.y);
+      EXPECT_EQ(form().log, hit.expected) << hit.x << "," << hit.y << " picture " << with_picture;
+    }
+  }
+}
+
+TEST_P(Conformance, LabelIsPaintedAboveThePicture) {
+  form().on_click1 = [this] { FillPicture(*form().Image1, kRedColor); };
+  driver->Click(*form().Button1);
+  ASSERT_TRUE(driver->RunUntil([this] { return PixelAt(200, 150) == kRed; }, kPatience));
+  const std::vector<std::uint32_t> label = driver->Pixels(tk::DrawnRect(*form().Label1));
+  EXPECT_TRUE(std::any_of(label.begin(), label.end(), [](std::uint32_t p) { return p != kRed; }))
+      << "no ink of the label's caption on the picture";
+}
+
+// --- bounds applied once
+
+TEST_P(Conformance, ControlMovedByAHandlerMovesOnceAfterItReturns) {
+  tk::TButton& moved = *form().Button2;
+  const tk::TRect before = driver->NativeBounds(moved);
+  EXPECT_EQ(before, (tk::TRect{170, 8, 60, 25}));
+  tk::TRect seen_inside{};
+  form().on_click1 = [&] {
+    moved.SetLeft(150);
+    form().Edit1->SetText("7");  // its change handler sets Top: a nested handler
+    seen_inside = driver->NativeBounds(moved);
+  };
+  form().on_change = [&moved] { moved.SetTop(100); };
+  driver->Click(*form().Button1);
+  EXPECT_EQ(seen_inside, before) << "seen halfway";
+  EXPECT_EQ(driver->NativeBounds(moved), (tk::TRect{150, 100, 60, 25}));
+  EXPECT_EQ(driver->NativeMoves(moved), 1);
+  // Outside any handler a move is applied at once.
+  moved.SetLeft(120);
+  EXPECT_EQ(driver->NativeBounds(moved), (tk::TRect{120, 100, 60, 25}));
+  EXPECT_EQ(driver->NativeMoves(moved), 2);
+}
+
+// --- picture invalidation
+
+TEST_P(Conformance, DrawingOnThePictureAndChangingTheCaptionRepaint) {
+  const std::uint32_t background = PixelAt(200, 150);  // no picture yet: nothing drawn there
+  EXPECT_NE(background, kRed);
+  form().on_click1 = [this] { FillPicture(*form().Image1, kRedColor); };
+  form().on_click2 = [this] { FillPicture(*form().Image1, kBlueColor); };
+  driver->Click(*form().Button1);
+  EXPECT_TRUE(driver->RunUntil([this] { return PixelAt(200, 150) == kRed; }, kPatience));
+  driver->Click(*form().Button2);
+  EXPECT_TRUE(driver->RunUntil([this] { return PixelAt(200, 150) == kBlue; }, kPatience));
+  // The label's old caption is painted over once it changes.
+  const tk::TRect old_caption = tk::DrawnRect(*form().Label1);
+  form().on_click1 = [this] { form().Label1->SetCaption(""); };
+  driver->Click(*form().Button1);
+  const auto only_picture = [&] {
+    const std::vector<std::uint32_t> area = driver->Pixels(old_caption);
+    return std::all_of(area.begin(), area.end(), [](std::uint32_t p) { return p == kBlue; });
+  };
+  EXPECT_TRUE(driver->RunUntil(only_picture, kPatience));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conformance_form.h"
+#include "toolkit/core/backend.h"
+#include "toolkit/core/geometry.h"
+
+// What a conformance case does to a backend, and what it reads back from the screen. Each
+// backend has one driver; the cases are written once, against this.
+class Driver {
+ public:
+  enum class Key { Tab, ShiftTab, Left, Right, Up, Down };
+  // Answers an open error report; may run the event loop meanwhile, as a user takes time.
+  using ReportAnswerer = std::function<tk::ReportAnswer(const std::string& text)>;
+
+  Driver() = default;
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+  virtual ~Driver() = default;
+
+  // The application, with the conformance form built from its layout and shown.
+  virtual tk::TApplication& App() = 0;
+  virtual TConformanceForm& Form() = 0;
+
+  // --- the user, through the windowing system
+  virtual void Click(tk::TWinControl& control) = 0;
+  // A click on the form's own surface, at a point no native control covers.
+  virtual void ClickAt(int x, int y) = 0;
+  // Types `characters` into the focused box, one editing action each.
+  virtual void Type(const std::string& characters) = 0;
+  virtual void Press(Key key) = 0;
+
+  // --- time: the backend's own, virtual or real; cases never assert on durations
+  // Runs the event loop until `done`, or until `bound_ms` have passed; returns done().
+  virtual bool RunUntil(const std::function<bool()>& done, int bound_ms) = 0;
+  virtual void RunFor(int ms) = 0;
+
+  // --- the error report: `answer` decides each one, while it is open (OK when unset)
+  virtual void AnswerReports(ReportAnswerer answer) = 0;
+
+  // --- what is on screen
+  virtual const tk::TWinControl* Focused() = 0;
+  virtual std::string SelectedText() = 0;
+  virtual std::string ShownText(const tk::TEdit& edit) = 0;
+  virtual tk::TRect NativeBounds(const tk::TWinControl& control) = 0;
+  // How many times the native window of `control` moved since the form was shown.
+  virtual int NativeMoves(const tk::TWinControl& control) = 0;
+  // The colours of `area` of the form's client area as last painted, 0xRRGGBB, row by row.
+  virtual std::vector<std::uint32_t> Pixels(const tk::TRect& area) = 0;
+};
+
+using DriverFactory = std::unique_ptr<Driver> (*)();
+
+// The stored layout of the conformance form, for a driver's resources.
+inline const tk::Resources& ConformanceResources() {
+  static const tk::Resources resources{{{"TConformanceForm", kConformanceLayout}}, {}};
+  return resources;
+}

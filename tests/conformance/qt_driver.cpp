@@ -1,0 +1,130 @@
+// The conformance cases on the Qt backend, on the offscreen platform: real timers, input
+// through QTest, error reports answered from a timer while their modal loop runs.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <map>
+
+#include "conformance_test.h"
+#include "qt_game.h"
+#include "toolkit/backends/qt/qt_form_window.h"
+
+namespace {
+
+class QtDriver : public Driver {
+ public:
+  QtDriver() : app_(TestQtBackend(), ConformanceResources()) {
+    app_.Initialize();
+    app_.CreateForm(form_);
+    window_ = dynamic_cast<tk::QtFormWindow*>(form_->Peer());
+    form_->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+    for (tk::TWinControl* control : form_->TabOrderControls()) {
+      window_->NativeOf(*control)->installEventFilter(&moves_);
+    }
+    // A report's modal loop blocks the case that raised it; this answers it from inside.
+    QObject::connect(&watcher_, &QTimer::timeout, [this] { AnswerOpenReport(); });
+    watcher_.start(10);
+  }
+  ~QtDriver() override { watcher_.stop(); }
+
+  tk::TApplication& App() override { return app_; }
+  TConformanceForm& Form() override { return *form_; }
+
+  void Click(tk::TWinControl& control) override {
+    QTest::mouseClick(window_->NativeOf(control), Qt::LeftButton);
+  }
+  void ClickAt(int x, int y) override {
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  }
+  void Type(const std::string& characters) override {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(focused), nullptr) << "no box has the focus";
+    QTest::keyClicks(focused, QString::fromStdString(characters));
+  }
+  void Press(Key key) override {
+    static constexpr Qt::Key kKeys[] = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Left,
+                                        Qt::Key_Right, Qt::Key_Up,      Qt::Key_Down};
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, kKeys[static_cast<int>(key)],
+                    key == Key::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+
+  bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
+    return QTest::qWaitFor(done, bound_ms);
+  }
+  void RunFor(int ms) override { QTest::qWait(ms); }
+
+  void AnswerReports(ReportAnswerer answer) override { answer_ = std::move(answer); }
+
+  const tk::TWinControl* Focused() override {
+    for (tk::TWinControl* control : form_->TabOrderControls()) {
+      if (window_->NativeOf(*control) == QApplication::focusWidget()) return control;
+    }
+    return nullptr;
+  }
+  std::string SelectedText() override {
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return line != nullptr ? line->selectedText().toStdString() : std::string();
+  }
+  std::string ShownText(const tk::TEdit& edit) override {
+    return qobject_cast<QLineEdit*>(window_->NativeOf(edit))->text().toStdString();
+  }
+  tk::TRect NativeBounds(const tk::TWinControl& control) override {
+    const QRect r = window_->NativeOf(control)->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+  }
+  int NativeMoves(const tk::TWinControl& control) override {
+    return moves_.seen[window_->NativeOf(control)];
+  }
+  std::vector<std::uint32_t> Pixels(const tk::TRect& area) override {
+    // What the window last put on the screen, not a fresh rendering: a part left
+    // unrepainted shows its old pixels.
+    const QImage shot = window_->screen()->grabWindow(window_->winId()).toImage();
+    std::vector<std::uint32_t> pixels;
+    for (int y = area.top; y < area.top + area.height; ++y) {
+      for (int x = area.left; x < area.left + area.width; ++x) {
+        pixels.push_back(shot.pixel(x, y) & 0xFFFFFFu);
+      }
+    }
+    return pixels;
+  }
+
+ private:
+  struct MoveCounter : QObject {
+    std::map<const QObject*, int> seen;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Move) ++seen[watched];
+      return false;
+    }
+  };
+
+  void AnswerOpenReport() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || answering_) return;
+    answering_ = true;
+    const tk::ReportAnswer answer =
+        answer_ ? answer_(box->text().toStdString()) : tk::ReportAnswer::Ok;
+    answering_ = false;
+    box->button(answer == tk::ReportAnswer::Ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+  }
+
+  tk::TApplication app_;
+  TConformanceForm* form_ = nullptr;
+  tk::QtFormWindow* window_ = nullptr;
+  MoveCounter moves_;
+  QTimer watcher_;
+  ReportAnswerer answer_;
+  bool answering_ = false;
+};
+
+std::unique_ptr<Driver> MakeQtDriver() { return std::make_unique<QtDriver>(); }
+
+INSTANTIATE_TEST_SUITE_P(Qt, Conformance, testing::Values(&MakeQtDriver));
+
+}  // namespace
