@@ -207,8 +207,9 @@ void QtFormWindow::ControlChanged(TControl& control, Change what) {
     // A drawn control: repaint from the event loop. A label's size follows its caption, and
     // the old caption may have been longer.
     const QRect now = ToQRect(DrawnRect(static_cast<TGraphicControl&>(control)));
-    update(what == Change::Text ? now.united(QRect(now.left(), now.top(), width(), now.height()))
-                                : now);
+    UpdateDrawn(what == Change::Text
+                    ? now.united(QRect(now.left(), now.top(), width(), now.height()))
+                    : now);
     return;
   }
   if (auto* line = qobject_cast<QLineEdit*>(native); line != nullptr && what == Change::Text) {
@@ -225,9 +226,20 @@ void QtFormWindow::BoundsChanged(std::span<TControl* const> controls) {
     if (QWidget* native = NativeOf(*control)) {
       PlaceNative(*control, *native);
     } else {
-      update();  // a drawn control left a place that needs painting too
+      UpdateDrawn(rect());  // a drawn control left a place that needs painting too
     }
   }
+}
+
+// Drawn controls lie beneath every native window, so what a native window covers is left out:
+// Qt would repaint the native window too, and the score box measures all of its text on every
+// paint (seconds for a huge paste), which made every tick repaint it.
+void QtFormWindow::UpdateDrawn(const QRect& rect) {
+  QRegion region(rect);
+  for (const auto& [control, native] : natives_) {
+    if (native->isVisible()) region -= native->geometry();
+  }
+  update(region);
 }
 
 void QtFormWindow::Focus(TWinControl& control) {

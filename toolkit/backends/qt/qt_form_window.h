@@ -41,6 +41,7 @@ class QtFormWindow : public QWidget, public FormPeer {
   void RenewEditBox(TEdit& edit);
   void PlaceNative(const TControl& control, QWidget& native) const;
   TWinControl* ControlOf(const QObject* native) const;
+  void UpdateDrawn(const QRect& rect);
   QColor ToQColor(TColor color) const;
 
   TForm& form_;

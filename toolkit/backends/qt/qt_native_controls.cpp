@@ -1,7 +1,12 @@
 #include "qt_native_controls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 #include <optional>
 
 #include "../../core/backend_events.h"
@@ -19,6 +24,9 @@ std::optional<ClickKey> ClickKeyOf(const QKeyEvent* event) {
       return std::nullopt;
   }
 }
+
+constexpr int kTextMargin = 2;  // Qt's line edit keeps its text this far from its frame
+
 }  // namespace
 
 QtPushButton::QtPushButton(TButton& button, const QString& text, QWidget* parent)
@@ -91,6 +99,34 @@ void QtLineEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
     selectAll();
+}
+
+void QtLineEdit::paintEvent(QPaintEvent* event) {
+  // A report shown while the box has the focus comes before its focus leaves.
+  const bool caret_may_show = hasFocus() && QApplication::activeModalWidget() == nullptr;
+  if (caret_may_show || length_ < kLongText) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+  const QRect contents = style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                             .marginsRemoved(textMargins())
+                             .adjusted(kTextMargin, 0, -kTextMargin, 0);
+  painter.setClipRect(contents);
+  painter.setPen(palette().color(QPalette::Text));
+  // Far more characters than fit, and the caret's end of them in view, as Qt scrolls it.
+  const qsizetype fit = 2 * contents.width() / std::max(1, fontMetrics().averageCharWidth()) + 2;
+  const QString whole = text();
+  const qsizetype caret = cursorPosition();
+  if (caret <= fit) {
+    painter.drawText(contents, Qt::AlignLeft | Qt::AlignVCenter, whole.left(fit));
+  } else {
+    painter.drawText(contents, Qt::AlignRight | Qt::AlignVCenter, whole.mid(caret - fit, fit));
+  }
 }
 
 }  // namespace tk

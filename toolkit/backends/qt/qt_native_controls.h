@@ -35,11 +35,17 @@ class QtPushButton : public QPushButton {
 // length to that list; once they add up to more than kUndoCharacters, HistoryOverflowed asks
 // the owner to empty it, or, once the text is short again, to put a fresh box in its place.
 // So a huge edit cannot be undone, but ordinary ones can.
+//
+// Qt's line edit also measures its whole text on every paint, seconds for a paste of some
+// MiB, and it is repainted whenever it loses the focus, say to an error report, or a window
+// over it moves. Without the focus, which is when no caret blinks, a long text is therefore
+// painted here: the frame, and the text that fits about the caret.
 class QtLineEdit : public QLineEdit {
   Q_OBJECT
 
  public:
   static constexpr qsizetype kUndoCharacters = 64 * 1024;
+  static constexpr qsizetype kLongText = 4096;  // characters from which the box paints itself
 
   QtLineEdit(const QString& text, QWidget* parent);
 
@@ -55,6 +61,7 @@ class QtLineEdit : public QLineEdit {
  protected:
   bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Edited(const QString& text);
