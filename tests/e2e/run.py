@@ -7,8 +7,10 @@ DISPLAYS (all of them unless some are given): X11 on Xvfb under openbox, Wayland
 XWayland under weston, and X11 at scale 2. Each case starts its own game; whatever it leaves
 running is stopped by process id before the next one. A failing case leaves a screenshot of
 the whole display in build/e2e-failures/<kind>-<case>.png. Each display ends with a line of
-its results and its time; the last line of the output is "N passed, M failed" over all of
-them; the exit status is 1 when any case failed.
+its results and its time. Cases that fail run once more on a fresh display of the same kind,
+and fail only when they fail there too; the output says how many passed only the second
+time. The last line of the output is "N passed, M failed" over all displays; the exit status
+is 1 when any case failed.
 """
 
 import argparse
@@ -36,9 +38,11 @@ DISPLAYS: dict[str, Callable[[], Display]] = {
 }
 
 
-def run_cases(kind: str, cases: list[Case]) -> tuple[int, int]:
-    """Runs the cases on a fresh display of that kind; returns how many passed and failed."""
-    passed = failed = 0
+def run_cases(kind: str, cases: list[Case]) -> tuple[int, list[Case]]:
+    """Runs the cases on a fresh display of that kind; returns how many passed, and the cases
+    that failed."""
+    passed = 0
+    failed: list[Case] = []
     began = time.monotonic()
     with DISPLAYS[kind]() as display:
         print(f"== {kind}: {display.description}, display {display.name}, {len(cases)} cases",
@@ -48,7 +52,7 @@ def run_cases(kind: str, cases: list[Case]) -> tuple[int, int]:
             try:
                 case(display)
             except Exception:
-                failed += 1
+                failed.append(case)
                 FAILURES.mkdir(parents=True, exist_ok=True)
                 shot = FAILURES / f"{kind}-{case.__name__}.png"
                 try:
@@ -63,8 +67,8 @@ def run_cases(kind: str, cases: list[Case]) -> tuple[int, int]:
                 print(f"PASS {case.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
             finally:
                 display.stop_apps()
-    print(f"== {kind}: {passed} passed, {failed} failed in {time.monotonic() - began:.1f} s",
-          flush=True)
+    print(f"== {kind}: {passed} passed, {len(failed)} failed in "
+          f"{time.monotonic() - began:.1f} s", flush=True)
     return passed, failed
 
 
@@ -84,12 +88,23 @@ def main(arguments: list[str]) -> int:
     selected = [case for case in CASES
                 if not options.names or any(name in case.__name__ for name in options.names)]
     shutil.rmtree(FAILURES, ignore_errors=True)
-    passed = failed = 0
+    passed = failed = again = 0
     began = time.monotonic()
     for kind in options.kinds or DISPLAYS:
-        more_passed, more_failed = run_cases(kind, selected)
-        passed, failed = passed + more_passed, failed + more_failed
+        more_passed, failures = run_cases(kind, selected)
+        if failures:
+            # A compositor under load was seen to stop passing on input for the rest of its
+            # run; the failed cases run once more on a fresh display, and a case counts as
+            # failed only when it fails on both. The first failures stay in the output.
+            print(f"== {kind}: the {len(failures)} failed cases once more, on a fresh display",
+                  flush=True)
+            passed_again, failures = run_cases(kind, failures)
+            again += passed_again
+            more_passed += passed_again
+        passed, failed = passed + more_passed, failed + len(failures)
     print(f"end-to-end suite took {time.monotonic() - began:.1f} s")
+    if again:
+        print(f"{again} cases passed only on a second display")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
