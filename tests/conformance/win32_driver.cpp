@@ -1,0 +1,259 @@
+// The conformance cases on the Win32 backend, under Wine on an X display: real thread timers,
+// input as real messages (keys through SendInput with the timestamps a case gives, mouse
+// clicks posted to the windows), error reports answered from a timer while their modal loop
+// runs, pixels read back from the window as last painted.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <map>
+
+#include "conformance_test.h"
+#include "toolkit/backends/win32/win32_backend.h"
+#include "toolkit/backends/win32/win32_form_window.h"
+#include "toolkit/backends/win32/win32_text.h"
+
+namespace {
+
+class Win32Driver;
+Win32Driver* answering_driver = nullptr;  // the driver whose reports the watcher answers
+
+class Win32Driver : public Driver {
+ public:
+  Win32Driver() : app_(backend_, ConformanceResources()) {
+    app_.Initialize();
+    app_.CreateForm(form_);
+    window_ = dynamic_cast<tk::Win32FormWindow*>(form_->Peer());
+    for (tk::TWinControl* control : form_->TabOrderControls()) {
+      SetWindowSubclass(window_->NativeOf(*control), &CountMoves, kMoveCounter,
+                        reinterpret_cast<DWORD_PTR>(&moves_));
+    }
+    form_->Show();
+    // Keys go to the foreground window's focus; the window manager makes it so.
+    if (!RunUntil([this] { return GetForegroundWindow() == window_->Handle(); }, 2000)) {
+      SetForegroundWindow(window_->Handle());
+    }
+    EXPECT_TRUE(RunUntil([this] { return GetForegroundWindow() == window_->Handle(); }, 5000));
+    answering_driver = this;
+    watcher_ = SetTimer(nullptr, 0, 10, &WatchReports);
+  }
+  ~Win32Driver() override {
+    KillTimer(nullptr, watcher_);
+    answering_driver = nullptr;
+    for (tk::TWinControl* control : form_->TabOrderControls()) {
+      RemoveWindowSubclass(window_->NativeOf(*control), &CountMoves, kMoveCounter);
+    }
+  }
+
+  tk::TApplication& App() override { return app_; }
+  TConformanceForm& Form() override { return *form_; }
+
+  void Click(tk::TWinControl& control) override {
+    HWND native = window_->NativeOf(control);
+    RECT client{};
+    GetClientRect(native, &client);
+    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageW(native, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(native, WM_LBUTTONUP, 0, middle);
+    Pump();
+  }
+  void ClickAt(int x, int y) override {
+    PostMessageW(window_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(window_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    Pump();
+  }
+  void Type(const std::string& characters) override {
+    ASSERT_NE(dynamic_cast<const tk::TEdit*>(Focused()), nullptr) << "no box has the focus";
+    for (const wchar_t unit : tk::ToWide(characters)) {
+      INPUT strokes[2]{};
+      for (INPUT& stroke : strokes) {
+        stroke.type = INPUT_KEYBOARD;
+        stroke.ki.wScan = unit;
+        stroke.ki.dwFlags = KEYEVENTF_UNICODE;
+      }
+      strokes[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+      SendInput(2, strokes, sizeof(INPUT));
+      Pump();
+    }
+  }
+  void Press(Key key) override {
+    static constexpr WORD kKeys[] = {VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    const WORD virtual_key = kKeys[static_cast<int>(key)];
+    const DWORD extended = virtual_key == VK_TAB ? 0 : KEYEVENTF_EXTENDEDKEY;
+    if (key == Key::ShiftTab) SendKey(VK_SHIFT, 0, 0);
+    SendKey(virtual_key, extended, 0);
+    SendKey(virtual_key, extended | KEYEVENTF_KEYUP, 0);
+    if (key == Key::ShiftTab) SendKey(VK_SHIFT, KEYEVENTF_KEYUP, 0);
+    Pump();
+  }
+  void KeyDown(ClickKey key, std::uint64_t time) override {
+    SendKey(VirtualKeyOf(key), 0, time);
+    Pump();
+  }
+  void KeyUp(ClickKey key, std::uint64_t time) override {
+    SendKey(VirtualKeyOf(key), KEYEVENTF_KEYUP, time);
+    Pump();
+  }
+
+  bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(bound_ms);
+    while (!done()) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= end) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                                static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)), QS_ALLINPUT);
+      Pump();
+    }
+    return true;
+  }
+  void RunFor(int ms) override {
+    RunUntil([] { return false; }, ms);
+  }
+
+  void AnswerReports(ReportAnswerer answer) override { answer_ = std::move(answer); }
+
+  const tk::TWinControl* Focused() override { return window_->ControlOf(GetFocus()); }
+  std::string SelectedText() override {
+    HWND focused = GetFocus();
+    if (dynamic_cast<const tk::TEdit*>(window_->ControlOf(focused)) == nullptr) return {};
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(focused, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return tk::ToUtf8(tk::WindowText(focused).substr(start, end - start));
+  }
+  std::string ShownText(const tk::TEdit& edit) override {
+    return tk::ToUtf8(tk::WindowText(window_->NativeOf(edit)));
+  }
+  tk::TRect NativeBounds(const tk::TWinControl& control) override {
+    RECT r{};
+    GetWindowRect(window_->NativeOf(control), &r);
+    MapWindowPoints(nullptr, window_->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+  int NativeMoves(const tk::TWinControl& control) override {
+    return moves_[window_->NativeOf(control)];
+  }
+  std::vector<std::uint32_t> Pixels(const tk::TRect& area) override {
+    // What the window last painted, read back from its surface: nothing is repainted here.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = area.width;
+    info.bmiHeader.biHeight = -area.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC window_dc = GetDC(window_->Handle());
+    HDC copy = CreateCompatibleDC(window_dc);
+    HBITMAP pixels = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(copy, pixels);
+    BitBlt(copy, 0, 0, area.width, area.height, window_dc, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* words = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> read;
+    for (int i = 0; i < area.width * area.height; ++i) read.push_back(words[i] & 0xFFFFFFu);
+    SelectObject(copy, old);
+    DeleteObject(pixels);
+    DeleteDC(copy);
+    ReleaseDC(window_->Handle(), window_dc);
+    return read;
+  }
+
+ private:
+  static constexpr UINT_PTR kMoveCounter = 2;
+
+  static WORD VirtualKeyOf(ClickKey key) { return key == ClickKey::Space ? VK_SPACE : VK_RETURN; }
+
+  // One key event with the given timestamp (0: now).
+  static void SendKey(WORD virtual_key, DWORD flags, std::uint64_t time) {
+    INPUT stroke{};
+    stroke.type = INPUT_KEYBOARD;
+    stroke.ki.wVk = virtual_key;
+    stroke.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+    stroke.ki.dwFlags = flags;
+    stroke.ki.time = static_cast<DWORD>(time);
+    SendInput(1, &stroke, sizeof stroke);
+  }
+
+  // Dispatches every message waiting, as the program's loop would.
+  static void Pump() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+
+  static LRESULT CALLBACK CountMoves(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                     UINT_PTR, DWORD_PTR data) {
+    if (message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(lparam)->flags & SWP_NOMOVE) == 0) {
+      ++(*reinterpret_cast<std::map<HWND, int>*>(data))[window];
+    }
+    return DefSubclassProc(window, message, wparam, lparam);
+  }
+
+  // The open message box of this thread, if any.
+  static HWND OpenReport() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+          wchar_t name[16]{};
+          GetClassNameW(window, name, 16);
+          if (IsWindowVisible(window) && std::wstring_view(name) == L"#32770") {
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+
+  // The message of a message box: the longest text among its static controls.
+  static std::string ReportText(HWND box) {
+    std::wstring longest;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t name[16]{};
+      GetClassNameW(child, name, 16);
+      if (_wcsicmp(name, L"Static") != 0) continue;
+      std::wstring text = tk::WindowText(child);
+      if (text.size() > longest.size()) longest = std::move(text);
+    }
+    return tk::ToUtf8(longest);
+  }
+
+  static void CALLBACK WatchReports(HWND, UINT, UINT_PTR, DWORD) {
+    Win32Driver* self = answering_driver;
+    if (self == nullptr || self->answering_) return;
+    HWND box = OpenReport();
+    if (box == nullptr) self->answered_ = nullptr;
+    if (box == nullptr || box == self->answered_) return;
+    self->answering_ = true;
+    const tk::ReportAnswer answer =
+        self->answer_ ? self->answer_(ReportText(box)) : tk::ReportAnswer::Ok;
+    self->answering_ = false;
+    self->answered_ = box;
+    PostMessageW(box, WM_COMMAND, answer == tk::ReportAnswer::Ok ? IDOK : IDCANCEL, 0);
+  }
+
+  tk::Win32Backend backend_;
+  tk::TApplication app_;
+  TConformanceForm* form_ = nullptr;
+  tk::Win32FormWindow* window_ = nullptr;
+  std::map<HWND, int> moves_;
+  UINT_PTR watcher_ = 0;
+  ReportAnswerer answer_;
+  bool answering_ = false;
+  HWND answered_ = nullptr;
+};
+
+std::unique_ptr<Driver> MakeWin32Driver() { return std::make_unique<Win32Driver>(); }
+
+INSTANTIATE_TEST_SUITE_P(Win32, Conformance, testing::Values(&MakeWin32Driver));
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The Win32 backend implements:
+// - Backend: executable path (GetModuleFileNameW), tick count (GetTickCount), the window icon
+//   (win32_icon, made from the carried images), form peers (win32_form_window), countdowns and
+//   one-shots on thread timers (win32_countdowns), the modal error report (win32_report,
+//   MessageBoxW), the GetMessage loop, EndProcess by ExitProcess;
+// - FormPeer (Win32FormWindow): a top-level window with native EDIT and BUTTON children, the
+//   drawn controls painted from WM_PAINT, focus, text measured in the system's message font;
+// - the natives' keys (win32_native_controls): Tab, Shift+Tab and the arrows to the core, and
+//   Space and Enter on a button, with their message times, and a button's loss of focus;
+// - UTF-8 in the core, UTF-16 in Windows (win32_text).
+#include "win32_backend.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../../core/backend_events.h"
+#include "win32_form_window.h"
+#include "win32_report.h"
+#include "win32_text.h"
+
+namespace tk {
+
+Win32Backend::Win32Backend() {
+  // Loads the common controls, whose version 6 the program's manifest asks for, so that the
+  // EDIT and BUTTON windows take the theme's look.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+Win32Backend::~Win32Backend() = default;
+
+// With '/' between folders, as the core reads paths (Windows accepts both separators).
+std::string Win32Backend::ExecutablePath() const {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD got = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (got < path.size()) {
+      path.resize(got);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: a longer path
+  }
+  std::string utf8 = ToUtf8(path);
+  for (char& c : utf8) {
+    if (c == '\\') c = '/';
+  }
+  return utf8;
+}
+
+std::uint32_t Win32Backend::TickCount() const { return GetTickCount(); }
+
+void Win32Backend::SetApplicationIcon(const IconImages& icon) {
+  icon_ = std::make_unique<Win32Icon>(icon);
+}
+
+std::unique_ptr<FormPeer> Win32Backend::CreateFormPeer(TForm& form) {
+  auto window = std::make_unique<Win32FormWindow>(form);
+  if (icon_) icon_->SetOn(window->Handle());
+  if (main_window_ == nullptr) main_window_ = window->Handle();
+  return window;
+}
+
+CountdownId Win32Backend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
+  return countdowns_.StartPeriodic(
+      interval_ms, [&timer](CountdownId id) { events::CountdownElapsed(timer, id); });
+}
+
+CountdownId Win32Backend::StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
+  return countdowns_.StartOneShot(delay_ms, std::move(call));
+}
+
+void Win32Backend::StopCountdown(CountdownId id) { countdowns_.Stop(id); }
+
+ReportAnswer Win32Backend::ShowErrorReport(const std::string& title, const std::string& text) {
+  const HWND owner = main_window_ != nullptr && IsWindow(main_window_) ? main_window_ : nullptr;
+  return ShowErrorReportBox(owner, title, text);
+}
+
+void Win32Backend::RunEventLoop() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Backend::QuitEventLoop() { PostQuitMessage(0); }
+
+void Win32Backend::EndProcess(int status) {
+  // At once: no destructor of a half-finished handler may run after the user chose to end.
+  std::fflush(nullptr);
+  ExitProcess(static_cast<UINT>(status));
+}
+
+}  // namespace tk

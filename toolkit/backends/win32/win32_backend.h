@@ -1,0 +1,39 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "../../core/backend.h"
+#include "win32_countdowns.h"
+#include "win32_icon.h"
+
+namespace tk {
+
+class Win32FormWindow;
+
+// The backend on the plain Win32 API. The program takes no command-line options.
+class Win32Backend : public Backend {
+ public:
+  Win32Backend();
+  ~Win32Backend() override;
+
+  std::string ExecutablePath() const override;
+  std::uint32_t TickCount() const override;
+  void SetApplicationIcon(const IconImages& icon) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
+  CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) override;
+  CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) override;
+  void StopCountdown(CountdownId id) override;
+  ReportAnswer ShowErrorReport(const std::string& title, const std::string& text) override;
+  void RunEventLoop() override;
+  void QuitEventLoop() override;
+  [[noreturn]] void EndProcess(int status) override;
+
+ private:
+  Win32Countdowns countdowns_;
+  std::unique_ptr<Win32Icon> icon_;
+  HWND main_window_ = nullptr;  // the first form's window, which owns the error report
+};
+
+}  // namespace tk

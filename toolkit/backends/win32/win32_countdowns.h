@@ -1,0 +1,46 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "../../core/timer.h"
+
+namespace tk {
+
+// The countdowns of the Win32 backend: thread timers (SetTimer) of a message-only window.
+// WM_TIMER is dispatched by whatever message loop runs on the GUI thread (the main loop, a
+// message box's modal loop, a window move or resize loop), so ticks go on under all of them.
+class Win32Countdowns {
+ public:
+  Win32Countdowns();
+  ~Win32Countdowns();
+  Win32Countdowns(const Win32Countdowns&) = delete;
+  Win32Countdowns& operator=(const Win32Countdowns&) = delete;
+
+  // Calls `elapsed(id)` each time `interval_ms` runs out; 0 when no timer can be had.
+  CountdownId StartPeriodic(std::uint32_t interval_ms, std::function<void(CountdownId)> elapsed);
+  // Calls `call()` once after `delay_ms`; 0 when no timer can be had.
+  CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call);
+  // The countdown's callback never runs again, even if its expiry was already queued; safe
+  // from inside a callback.
+  void Stop(CountdownId id);
+
+ private:
+  struct Running {
+    std::function<void(CountdownId)> elapsed;  // empty for a one-shot
+    std::function<void()> once;
+  };
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  CountdownId Start(std::uint32_t ms, Running running);
+  void Elapsed(CountdownId id);
+
+  HWND window_ = nullptr;
+  std::map<CountdownId, Running> running_;
+  CountdownId next_id_ = 1;
+};
+
+}  // namespace tk

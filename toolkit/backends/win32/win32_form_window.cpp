@@ -1,0 +1,314 @@
+#include "win32_form_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "../../core/backend_events.h"
+#include "../../core/drawn_controls.h"
+#include "../../core/edit.h"
+#include "../../core/image.h"
+#include "win32_text.h"
+
+namespace tk {
+namespace {
+
+constexpr wchar_t kClassName[] = L"AimclickForm";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// An edit box is its font's height, plus a 2-pixel frame and a 2-pixel margin above and below.
+constexpr int kEditFrame = 8;
+
+void RegisterFormClass() {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = DefWindowProcW;  // replaced by each window's own at creation
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.lpszClassName = kClassName;
+  RegisterClassExW(&window_class);  // fails harmlessly when it is already registered
+}
+
+COLORREF ToColorRef(TColor color) {
+  if (color == clBtnFace) return GetSysColor(COLOR_BTNFACE);
+  if (color == clWindowText) return GetSysColor(COLOR_WINDOWTEXT);
+  return RGB(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+// The system's message font, which the form and its controls use.
+HFONT CreateMessageFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+// Draws the core's drawn controls on a device context.
+class Win32FormPainter : public FormPainter {
+ public:
+  explicit Win32FormPainter(HDC dc) : dc_(dc) {}
+
+  void DrawPicture(int left, int top, const TBitmap& picture) override {
+    // The bitmap's 0xFFRRGGBB words are a top-down 32-bit DIB's blue, green, red, unused bytes.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.Width();
+    info.bmiHeader.biHeight = -picture.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc_, left, top, static_cast<DWORD>(picture.Width()),
+                      static_cast<DWORD>(picture.Height()), 0, 0, 0,
+                      static_cast<UINT>(picture.Height()), picture.Bits(), &info, DIB_RGB_COLORS);
+  }
+
+  void DrawCaption(const TRect& where, const std::string& caption, TColor color) override {
+    const std::wstring text = ToWide(caption);
+    SetTextColor(dc_, ToColorRef(color));
+    ExtTextOutW(dc_, where.left, where.top, 0, nullptr, text.c_str(),
+                static_cast<UINT>(text.size()), nullptr);
+  }
+
+ private:
+  HDC dc_;
+};
+
+}  // namespace
+
+Win32FormWindow::Win32FormWindow(TForm& form)
+    : form_(form), font_(CreateMessageFont()), background_(ToColorRef(form.Color())) {
+  measure_dc_ = CreateCompatibleDC(nullptr);
+  SelectObject(measure_dc_, font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(measure_dc_, &metrics);
+  font_height_ = metrics.tmHeight;
+
+  RegisterFormClass();
+  // The layout gives the client area; the outer window is larger by its frame and caption.
+  RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
+  window_ = CreateWindowExW(0, kClassName, ToWide(form.Caption()).c_str(), kStyle, form.Left(),
+                            form.Top(), outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window_ == nullptr) throw std::runtime_error("Cannot create the window");
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+
+  for (TWinControl* control : form.TabOrderControls()) {
+    auto native = std::make_unique<NativeControl>(
+        NativeControl{*control, [this](HWND window) { focused_ = window; }});
+    HWND window = CreateNativeControl(window_, *native, font_);
+    if (window == nullptr) continue;
+    PlaceNative(*control, window);
+    natives_[control] = window;
+    by_native_[window] = control;
+    controls_[control] = std::move(native);
+  }
+}
+
+Win32FormWindow::~Win32FormWindow() {
+  attached_ = false;
+  DestroyWindow(window_);
+  DeleteDC(measure_dc_);
+  DeleteObject(font_);
+}
+
+HWND Win32FormWindow::NativeOf(const TControl& control) const {
+  const auto found = natives_.find(&control);
+  return found == natives_.end() ? nullptr : found->second;
+}
+
+TWinControl* Win32FormWindow::ControlOf(HWND native) const {
+  const auto found = by_native_.find(native);
+  return found == by_native_.end() ? nullptr : found->second;
+}
+
+void Win32FormWindow::PlaceNative(const TControl& control, HWND native) const {
+  const bool edit = dynamic_cast<const TEdit*>(&control) != nullptr;
+  SetWindowPos(native, nullptr, control.Left(), control.Top(), control.Width(),
+               edit ? font_height_ + kEditFrame : control.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormWindow::Show() {
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+}
+
+void Win32FormWindow::ControlChanged(TControl& control, Change what) {
+  HWND native = NativeOf(control);
+  if (native == nullptr) {
+    InvalidateDrawn(static_cast<TGraphicControl&>(control), what);
+  } else if (auto* edit = dynamic_cast<TEdit*>(&control); edit != nullptr && what == Change::Text) {
+    WriteText(native, edit->Text());
+  } else if (auto* button = dynamic_cast<TButton*>(&control); button != nullptr) {
+    SetWindowTextW(native, ToWide(button->Caption()).c_str());
+  }
+}
+
+// An EDIT holds no NUL character: it shows the text up to the first one. EDIT raises EN_CHANGE
+// even for a write of the text it already shows, so the write is skipped then, and the
+// EN_CHANGE of a write from code is never taken for the user's.
+void Win32FormWindow::WriteText(HWND native, const std::string& text) {
+  const std::wstring wanted = ToWide(text);
+  const std::wstring_view shown(wanted.c_str());  // up to the first NUL
+  if (WindowText(native) == shown) return;
+  writing_ = true;
+  SetWindowTextW(native, wanted.c_str());
+  writing_ = false;
+  const auto end = static_cast<WPARAM>(shown.size());
+  SendMessageW(native, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret after the text
+}
+
+void Win32FormWindow::InvalidateDrawn(const TGraphicControl& control, Change what) {
+  const TRect now = DrawnRect(control);
+  RECT area{now.left, now.top, now.left + now.width, now.top + now.height};
+  // A label's size follows its caption, and the old caption may have been longer.
+  if (what == Change::Text) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    area.right = std::max(area.right, client.right);
+  }
+  InvalidateRect(window_, &area, FALSE);
+}
+
+void Win32FormWindow::BoundsChanged(std::span<TControl* const> controls) {
+  HDWP moves = BeginDeferWindowPos(static_cast<int>(controls.size()));
+  bool drawn_moved = false;
+  for (TControl* control : controls) {
+    HWND native = NativeOf(*control);
+    if (native == nullptr) {
+      drawn_moved = true;
+      continue;
+    }
+    const bool edit = dynamic_cast<const TEdit*>(control) != nullptr;
+    if (moves != nullptr) {
+      moves = DeferWindowPos(moves, native, nullptr, control->Left(), control->Top(),
+                             control->Width(), edit ? font_height_ + kEditFrame : control->Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (moves != nullptr) EndDeferWindowPos(moves);
+  // A drawn control also leaves a place that needs painting.
+  if (drawn_moved) InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Win32FormWindow::Focus(TWinControl& control) {
+  HWND native = NativeOf(control);
+  if (native == nullptr) return;
+  focused_ = native;
+  SetFocus(native);
+  if (dynamic_cast<TEdit*>(&control) != nullptr) SendMessageW(native, EM_SETSEL, 0, -1);
+}
+
+TSize Win32FormWindow::TextExtent(std::string_view text) const {
+  const std::wstring wide = ToWide(text);
+  SIZE size{};
+  GetTextExtentPoint32W(measure_dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+  return {static_cast<int>(size.cx), wide.empty() ? font_height_ : static_cast<int>(size.cy)};
+}
+
+// Painted off screen first and copied in one go, so the play area does not flicker.
+void Win32FormWindow::Paint() {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(window_, &paint);
+  const RECT& area = paint.rcPaint;
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width > 0 && height > 0) {
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP pixels = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old_bitmap = SelectObject(buffer, pixels);
+    HGDIOBJ old_font = SelectObject(buffer, font_);
+    SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
+    HBRUSH background = CreateSolidBrush(background_);
+    FillRect(buffer, &area, background);
+    DeleteObject(background);
+    SetBkMode(buffer, TRANSPARENT);
+    Win32FormPainter painter(buffer);
+    events::Paint(form_, painter);
+    SetViewportOrgEx(buffer, 0, 0, nullptr);
+    BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
+    SelectObject(buffer, old_font);
+    SelectObject(buffer, old_bitmap);
+    DeleteObject(pixels);
+    DeleteDC(buffer);
+  }
+  EndPaint(window_, &paint);
+}
+
+void Win32FormWindow::Command(HWND native, WORD code) {
+  TWinControl* control = ControlOf(native);
+  if (control == nullptr) return;
+  if (code == EN_CHANGE) {
+    auto* edit = dynamic_cast<TEdit*>(control);
+    if (edit == nullptr || writing_) return;
+    std::string text = ToUtf8(WindowText(native));
+    if (text != edit->Text()) events::UserEdit(*edit, std::move(text));
+  } else if (code == BN_CLICKED && dynamic_cast<TButton*>(control) != nullptr) {
+    events::Click(*control);
+  }
+}
+
+void Win32FormWindow::Pressed(int x, int y) {
+  pressed_ = DrawnControlAt(form_, x, y);
+  SetCapture(window_);
+}
+
+void Win32FormWindow::Released(int x, int y) {
+  TControl* pressed = std::exchange(pressed_, nullptr);
+  if (GetCapture() == window_) ReleaseCapture();
+  if (pressed != nullptr && pressed == DrawnControlAt(form_, x, y)) events::Click(*pressed);
+}
+
+LRESULT CALLBACK Win32FormWindow::WindowProc(HWND window, UINT message, WPARAM wparam,
+                                             LPARAM lparam) {
+  auto* self = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr || !self->attached_) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT Win32FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT paints the background with everything else
+    case WM_COMMAND:
+      if (lparam != 0) Command(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+      return 0;
+    case WM_LBUTTONDOWN:
+      Pressed(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      return 0;
+    case WM_LBUTTONUP:
+      Released(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      return 0;
+    case WM_CAPTURECHANGED:
+      pressed_ = nullptr;
+      return 0;
+    case WM_ACTIVATE:
+      // The focus goes back to the control that had it when the window was last active.
+      if (LOWORD(wparam) != WA_INACTIVE && focused_ != nullptr && IsWindow(focused_)) {
+        SetFocus(focused_);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (focused_ != nullptr && IsWindow(focused_)) SetFocus(focused_);
+      return 0;
+    case WM_CLOSE:
+      // The core decides: the window closes without a question and the application ends.
+      events::CloseRequest(form_);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+}  // namespace tk

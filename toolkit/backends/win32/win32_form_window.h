@@ -1,0 +1,59 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+
+#include "../../core/form.h"
+#include "win32_native_controls.h"
+
+namespace tk {
+
+// A form's top-level window. Edit boxes and buttons are native child windows, and the window
+// clips them, so they always lie above what it draws itself: the drawn controls, which the
+// core paints through a FormPainter from WM_PAINT. The core decides their order, where a click
+// on the surface goes, where the focus moves and when a control moves.
+class Win32FormWindow : public FormPeer {
+ public:
+  explicit Win32FormWindow(TForm& form);
+  ~Win32FormWindow() override;
+
+  void Show() override;
+  void ControlChanged(TControl& control, Change what) override;
+  void BoundsChanged(std::span<TControl* const> controls) override;
+  void Focus(TWinControl& control) override;
+  TSize TextExtent(std::string_view text) const override;
+
+  HWND Handle() const { return window_; }
+  // The native window of a windowed control, or nullptr; and the other way round.
+  HWND NativeOf(const TControl& control) const;
+  TWinControl* ControlOf(HWND native) const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void Paint();
+  void Command(HWND native, WORD code);
+  void WriteText(HWND native, const std::string& text);
+  void PlaceNative(const TControl& control, HWND native) const;
+  void InvalidateDrawn(const TGraphicControl& control, Change what);
+  void Pressed(int x, int y);
+  void Released(int x, int y);
+
+  TForm& form_;
+  HFONT font_ = nullptr;
+  int font_height_ = 0;
+  HDC measure_dc_ = nullptr;  // holds the font, for TextExtent
+  COLORREF background_ = 0;
+  HWND window_ = nullptr;
+  std::map<const TControl*, std::unique_ptr<NativeControl>> controls_;
+  std::map<const TControl*, HWND> natives_;
+  std::map<HWND, TWinControl*> by_native_;
+  HWND focused_ = nullptr;  // the native window that last had the focus, given back on activation
+  bool writing_ = false;    // a write from code is under way: its EN_CHANGE is not the user's
+  bool attached_ = true;    // false once the window is being destroyed: nothing reaches the core
+  TControl* pressed_ = nullptr;
+};
+
+}  // namespace tk

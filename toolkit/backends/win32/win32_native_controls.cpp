@@ -1,0 +1,123 @@
+#include "win32_native_controls.h"
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "../../core/backend_events.h"
+#include "../../core/button.h"
+#include "../../core/edit.h"
+#include "win32_text.h"
+
+namespace tk {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+
+bool IsDown(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
+
+// The focus key a key press is, if any; Ctrl or Alt with Tab is none.
+std::optional<FocusKey> FocusKeyOf(WPARAM virtual_key) {
+  switch (virtual_key) {
+    case VK_TAB:
+      if (IsDown(VK_CONTROL) || IsDown(VK_MENU)) return std::nullopt;
+      return IsDown(VK_SHIFT) ? FocusKey::ShiftTab : FocusKey::Tab;
+    case VK_LEFT:
+      return FocusKey::Left;
+    case VK_RIGHT:
+      return FocusKey::Right;
+    case VK_UP:
+      return FocusKey::Up;
+    case VK_DOWN:
+      return FocusKey::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<ClickKey> ClickKeyOf(WPARAM virtual_key) {
+  switch (virtual_key) {
+    case VK_SPACE:
+      return ClickKey::Space;
+    case VK_RETURN:  // the keypad's Enter too
+      return ClickKey::Enter;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The time of the key message being handled, in the system's milliseconds.
+std::uint64_t MessageTime() { return static_cast<std::uint32_t>(GetMessageTime()); }
+
+LRESULT CALLBACK NativeControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                   UINT_PTR, DWORD_PTR data) {
+  NativeControl& native = *reinterpret_cast<NativeControl*>(data);
+  auto* button = dynamic_cast<TButton*>(&native.control);
+  switch (message) {
+    case WM_KEYDOWN:
+      if (const std::optional<FocusKey> key = FocusKeyOf(wparam)) {
+        if (events::FocusKeyDown(native.control, *key)) return 0;
+      }
+      // Auto-repeats (bit 30 set) too: the core's button tells them apart.
+      if (const std::optional<ClickKey> key = ClickKeyOf(wparam); key && button != nullptr) {
+        events::ClickKeyDown(*button, *key, MessageTime());
+        SendMessageW(window, BM_SETSTATE, button->KeyHeld(), 0);
+        return 0;
+      }
+      break;
+    case WM_KEYUP:
+      if (const std::optional<ClickKey> key = ClickKeyOf(wparam); key && button != nullptr) {
+        SendMessageW(window, BM_SETSTATE, FALSE, 0);
+        events::ClickKeyUp(*button, *key, MessageTime());
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // The characters of keys handled above; a one-line box holds no tab either.
+      if (wparam == L'\t' || (button != nullptr && (wparam == L' ' || wparam == L'\r'))) return 0;
+      break;
+    case WM_SETFOCUS:
+      native.took_focus(window);
+      break;
+    case WM_KILLFOCUS:
+      if (button != nullptr) {
+        SendMessageW(window, BM_SETSTATE, FALSE, 0);
+        events::FocusLeft(*button);
+      }
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, &NativeControlProc, kSubclassId);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+HWND CreateNativeControl(HWND parent, NativeControl& native, HFONT font) {
+  const TWinControl& control = native.control;
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS;
+  HWND window = nullptr;
+  if (const auto* edit = dynamic_cast<const TEdit*>(&control)) {
+    window = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", ToWide(edit->Text()).c_str(),
+                             child | ES_LEFT | ES_AUTOHSCROLL, control.Left(), control.Top(),
+                             control.Width(), control.Height(), parent, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    // No length limit: 0 asks for the largest the box can hold.
+    if (window != nullptr) SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
+  } else if (const auto* button = dynamic_cast<const TButton*>(&control)) {
+    // The face keeps the system's button colours, as native push buttons draw it.
+    window = CreateWindowExW(0, L"BUTTON", ToWide(button->Caption()).c_str(), child | BS_PUSHBUTTON,
+                             control.Left(), control.Top(), control.Width(), control.Height(),
+                             parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  if (window == nullptr) return nullptr;
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetWindowSubclass(window, &NativeControlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&native));
+  return window;
+}
+
+}  // namespace tk
