@@ -13,12 +13,17 @@ unsigned char ByteAt(std::string_view text, std::size_t i) {
   return static_cast<unsigned char>(text[i]);
 }
 
-// The length of the well-formed character `text` starts with, or 0 when it starts with
-// none; then `*ill_formed` is the length of the bytes that stand for one U+FFFD: the longest
-// start of a well-formed sequence, at least one byte (Unicode's "maximal subpart").
-std::size_t WellFormedLength(std::string_view text, std::size_t* ill_formed) {
+// The character `text` starts with: how many bytes it takes, and whether it is well-formed.
+// An ill-formed one is the longest start of a well-formed sequence, at least one byte
+// (Unicode's "maximal subpart"), and stands for one U+FFFD.
+struct Character {
+  std::size_t length;
+  bool well_formed;
+};
+
+Character FirstCharacter(std::string_view text) {
   const unsigned char lead = ByteAt(text, 0);
-  if (lead < 0x80) return 1;
+  if (lead < 0x80) return {1, true};
   std::size_t length = 0;
   unsigned char low = 0x80, high = 0xBF;  // the second byte's range, narrower after some leads
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -32,32 +37,23 @@ std::size_t WellFormedLength(std::string_view text, std::size_t* ill_formed) {
     if (lead == 0xF0) low = 0x90;   // no overlong forms
     if (lead == 0xF4) high = 0x8F;  // nothing over U+10FFFF
   } else {
-    *ill_formed = 1;
-    return 0;
+    return {1, false};
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= text.size() || ByteAt(text, i) < low || ByteAt(text, i) > high) {
-      *ill_formed = i;
-      return 0;
-    }
+    if (i >= text.size() || ByteAt(text, i) < low || ByteAt(text, i) > high) return {i, false};
     low = 0x80;
     high = 0xBF;
   }
-  return length;
+  return {length, true};
 }
 
 std::string WellFormed(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   while (!text.empty()) {
-    std::size_t ill_formed = 0;
-    const std::size_t length = WellFormedLength(text, &ill_formed);
-    if (length > 0) {
-      result.append(text.substr(0, length));
-    } else {
-      result.append(kReplacement);
-    }
-    text.remove_prefix(length > 0 ? length : ill_formed);
+    const Character first = FirstCharacter(text);
+    result.append(first.well_formed ? text.substr(0, first.length) : kReplacement);
+    text.remove_prefix(first.length);
   }
   return result;
 }
