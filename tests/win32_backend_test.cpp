@@ -1,0 +1,380 @@
+// What the Win32 backend itself promises beyond the toolkit's rules (which the conformance
+// suite holds it to): the game's window as Windows sees it, text across the UTF-16 boundary,
+// the message box report, a held key as Windows repeats it, and closing the window. Runs
+// under Wine on an X display.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "program_resources.h"
+#include "toolkit/backends/win32/win32_backend.h"
+#include "toolkit/backends/win32/win32_form_window.h"
+#include "toolkit/backends/win32/win32_text.h"
+#include "unit1.h"
+
+namespace {
+
+void Pump() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+bool RunUntil(const std::function<bool()>& done, int bound_ms = 10'000) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(bound_ms);
+  while (!done()) {
+    if (GetTickCount64() >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    Pump();
+  }
+  return true;
+}
+
+// One key event with the given timestamp (0: now), left to whatever message loop runs next.
+void QueueKey(WORD virtual_key, DWORD flags = 0, std::uint64_t time = 0) {
+  INPUT stroke{};
+  stroke.type = INPUT_KEYBOARD;
+  stroke.ki.wVk = virtual_key;
+  stroke.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+  stroke.ki.dwFlags = flags;
+  stroke.ki.time = static_cast<DWORD>(time);
+  SendInput(1, &stroke, sizeof stroke);
+}
+
+void SendKey(WORD virtual_key, DWORD flags = 0, std::uint64_t time = 0) {
+  QueueKey(virtual_key, flags, time);
+  Pump();
+}
+
+void TypeUnicode(std::wstring_view text) {
+  for (const wchar_t unit : text) {
+    INPUT strokes[2]{};
+    for (INPUT& stroke : strokes) {
+      stroke.type = INPUT_KEYBOARD;
+      stroke.ki.wScan = unit;
+      stroke.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    strokes[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, strokes, sizeof(INPUT));
+    Pump();
+  }
+}
+
+void PutOnClipboard(std::wstring_view text) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+  std::memcpy(units, text.data(), text.size() * sizeof(wchar_t));
+  units[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
+// --- text across the boundary
+
+TEST(Win32TextTest, CrossesAsUtf16BothWaysAndReplacesWhatCannotBeConverted) {
+  struct Case {
+    const char* what;
+    std::string utf8;
+    std::wstring utf16;
+    std::string back;  // ToUtf8(utf16)
+  };
+  const Case cases[] = {
+      {"empty", "", L"", ""},
+      {"Cyrillic", "Интервал: 3000 мс ",
+       L"\u0418\u043d\u0442\u0435\u0440\u0432\u0430\u043b: 3000 \u043c\u0441 ",
+       "Интервал: 3000 мс "},
+      {"outside the BMP: a surrogate pair", "\xF0\x9F\x8E\xAF", L"\xD83C\xDFAF",
+       "\xF0\x9F\x8E\xAF"},
+      {"a NUL inside",
+       std::string("1\0"
+                   "2",
+                   3),
+       std::wstring(L"1\0"
+                    L"2",
+                    3),
+       std::string("1\0"
+                   "2",
+                   3)},
+      {"a stray continuation byte",
+       "a\x80"
+       "b",
+       L"a\uFFFDb",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"a sequence cut short", "\xD0", L"\uFFFD", "\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tk::ToWide(c.utf8), c.utf16);
+    EXPECT_EQ(tk::ToUtf8(c.utf16), c.back);
+  }
+  EXPECT_EQ(tk::ToUtf8(std::wstring(L"x\xD800y")), "x\xEF\xBF\xBDy") << "a lone surrogate";
+}
+
+// --- the game's window
+
+class Win32GameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app.Initialize();
+    app.CreateForm(form);
+    window = dynamic_cast<tk::Win32FormWindow*>(form->Peer());
+    ASSERT_NE(window, nullptr);
+    form->Show();
+    ASSERT_TRUE(RunUntil([this] { return GetForegroundWindow() == window->Handle(); }));
+  }
+
+  HWND Native(const tk::TControl& control) const { return window->NativeOf(control); }
+
+  tk::Win32Backend backend;
+  tk::TApplication app{backend, ProgramResources()};
+  TForm1* form = nullptr;
+  tk::Win32FormWindow* window = nullptr;
+};
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[32]{};
+  GetClassNameW(window, name, 32);
+  return name;
+}
+
+TEST_F(Win32GameTest, WindowIsTheStoredLayoutWithNativeControlsInTheMessageFont) {
+  HWND main = window->Handle();
+  RECT client{};
+  GetClientRect(main, &client);
+  EXPECT_EQ(client.right, 139);
+  EXPECT_EQ(client.bottom, 353);
+  RECT outer{};
+  GetWindowRect(main, &outer);
+  EXPECT_EQ(outer.left, 301);
+  EXPECT_EQ(outer.top, 160);
+  EXPECT_EQ(tk::WindowText(main), L"Form1");
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE));
+  for (const DWORD bit :
+       {WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CLIPCHILDREN}) {
+    EXPECT_EQ(style & bit, bit) << std::hex << bit;
+  }
+  EXPECT_EQ(style & (WS_HSCROLL | WS_VSCROLL), 0u);
+  EXPECT_NE(SendMessageW(main, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_NE(SendMessageW(main, WM_GETICON, ICON_SMALL, 0), 0);
+
+  HWND box = Native(*form->Edit1);
+  EXPECT_EQ(ClassOf(box), L"Edit");
+  EXPECT_EQ(tk::WindowText(box), L"0");
+  EXPECT_NE(GetWindowLongPtrW(box, GWL_STYLE) & ES_AUTOHSCROLL, 0);
+  EXPECT_GT(SendMessageW(box, EM_GETLIMITTEXT, 0, 0), 1 << 30) << "the box has no length limit";
+  for (const tk::TButton* button : {form->Button1, form->Button2}) {
+    HWND native = Native(*button);
+    EXPECT_EQ(ClassOf(native), L"Button");
+    EXPECT_EQ(GetWindowLongPtrW(native, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    EXPECT_EQ(tk::ToUtf8(tk::WindowText(native)), button->Caption());
+  }
+
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  for (HWND native : {box, Native(*form->Button1), Native(*form->Button2)}) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(native, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(std::wstring(font.lfFaceName), metrics.lfMessageFont.lfFaceName);
+    EXPECT_EQ(font.lfHeight, metrics.lfMessageFont.lfHeight);
+  }
+  // The drawn label is measured in the same font.
+  HFONT message_font = CreateFontIndirectW(&metrics.lfMessageFont);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, message_font);
+  const std::wstring caption = tk::ToWide(form->Label1->Caption());
+  SIZE size{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+  DeleteDC(dc);
+  DeleteObject(message_font);
+  EXPECT_EQ(window->TextExtent(form->Label1->Caption()).width, size.cx);
+  EXPECT_EQ(window->TextExtent(form->Label1->Caption()).height, size.cy);
+}
+
+TEST_F(Win32GameTest, TextTypedOrWrittenCrossesAsUtf16AndAWriteIsNeverTakenForAnEdit) {
+  struct Write {
+    const char* what;
+    std::string text;
+    std::wstring shown;
+  };
+  // The box holds no NUL: it shows the text up to the first one, and the core keeps it all.
+  const Write writes[] = {
+      {"Cyrillic", "Счёт 12", L"\u0421\u0447\u0451\u0442 12"},
+      {"a NUL inside",
+       std::string("12\0"
+                   "34",
+                   5),
+       L"12"},
+      {"digits", "7", L"7"},
+  };
+  std::vector<std::string> changes;
+  form->Edit1->OnChange = [&](tk::TObject*) { changes.push_back(form->Edit1->Text()); };
+  for (const Write& write : writes) {
+    SCOPED_TRACE(write.what);
+    changes.clear();
+    form->Edit1->SetText(write.text);
+    Pump();
+    EXPECT_EQ(tk::WindowText(Native(*form->Edit1)), write.shown);
+    EXPECT_EQ(changes, std::vector<std::string>{write.text}) << "once, from the write alone";
+    EXPECT_EQ(form->Edit1->Text(), write.text);
+  }
+  changes.clear();
+  SetFocus(Native(*form->Edit1));
+  SendMessageW(Native(*form->Edit1), EM_SETSEL, 0, -1);
+  TypeUnicode(L"\u044f");
+  // Outside the BMP by a paste: Wine's keyboard input turns each half of a pair into U+FFFD.
+  PutOnClipboard(L"\U0001F3AF");
+  SendKey(VK_CONTROL);
+  SendKey('V');
+  SendKey('V', KEYEVENTF_KEYUP);
+  SendKey(VK_CONTROL, KEYEVENTF_KEYUP);
+  EXPECT_EQ(changes, (std::vector<std::string>{"я", "я\xF0\x9F\x8E\xAF"}));
+}
+
+// The message box of this thread that is open, if any.
+HWND OpenBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        if (!IsWindowVisible(window) || ClassOf(window) != L"#32770") return TRUE;
+        *reinterpret_cast<HWND*>(data) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// What a test does with the report while it is open; a thread timer runs it from the box's
+// modal loop, which must then see the keys it sends.
+std::function<void(HWND)> on_report;
+void CALLBACK WatchReport(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (HWND box = OpenBox(); box != nullptr && on_report) {
+    KillTimer(nullptr, timer);
+    std::exchange(on_report, nullptr)(box);
+  }
+}
+
+TEST_F(Win32GameTest, ReportIsAnErrorBoxOwnedByTheWindowWithOkTheDefault) {
+  struct Way {
+    const char* what;
+    std::function<void(HWND)> answer;
+    tk::ReportAnswer expected;
+  };
+  const Way ways[] = {
+      {"OK", [](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }, tk::ReportAnswer::Ok},
+      {"Enter on the default button",
+       [](HWND) {
+         QueueKey(VK_RETURN);
+         QueueKey(VK_RETURN, KEYEVENTF_KEYUP);
+       },
+       tk::ReportAnswer::Ok},
+      {"Cancel", [](HWND box) { PostMessageW(box, WM_COMMAND, IDCANCEL, 0); },
+       tk::ReportAnswer::Cancel},
+      {"Escape",
+       [](HWND) {
+         QueueKey(VK_ESCAPE);
+         QueueKey(VK_ESCAPE, KEYEVENTF_KEYUP);
+       },
+       tk::ReportAnswer::Cancel},
+      {"the close box", [](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); },
+       tk::ReportAnswer::Cancel},
+  };
+  const std::string text = tk::ErrorReportText("\"Счёт\" is not a number");
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    std::wstring title;
+    std::wstring shown;
+    HWND owner = nullptr;
+    bool owner_enabled = true;
+    bool has_icon = false;
+    LRESULT default_id = 0;
+    on_report = [&](HWND box) {
+      title = tk::WindowText(box);
+      owner = GetWindow(box, GW_OWNER);
+      owner_enabled = IsWindowEnabled(window->Handle()) != FALSE;
+      default_id = LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0));
+      for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto style = GetWindowLongPtrW(child, GWL_STYLE);
+        if (ClassOf(child) != L"Static") continue;
+        if ((style & SS_TYPEMASK) == SS_ICON) has_icon = true;
+        if (std::wstring t = tk::WindowText(child); t.size() > shown.size()) shown = std::move(t);
+      }
+      way.answer(box);
+    };
+    SetTimer(nullptr, 0, 10, &WatchReport);
+    EXPECT_EQ(backend.ShowErrorReport(app.Title(), text), way.expected);
+    EXPECT_EQ(title, L"win32_backend_tests");
+    EXPECT_EQ(shown, tk::ToWide(text));
+    EXPECT_EQ(owner, window->Handle());
+    EXPECT_FALSE(owner_enabled) << "the window takes no input while the report is open";
+    EXPECT_TRUE(has_icon);
+    EXPECT_EQ(default_id, IDOK);
+  }
+}
+
+// Windows repeats a held key as further key-downs with the repeat bit set, and one key-up.
+TEST_F(Win32GameTest, KeyHeldWithWindowsRepeatsClicksTheFocusedButtonOnceOnItsRelease) {
+  int clicks = 0;
+  form->Button1->OnClick = [&clicks](tk::TObject*) { ++clicks; };
+  for (const WORD key : {VK_SPACE, VK_RETURN}) {
+    SCOPED_TRACE(key);
+    clicks = 0;
+    SetFocus(Native(*form->Button1));
+    const std::uint64_t start = GetTickCount();
+    SendKey(key, 0, start);
+    for (std::uint64_t at = start + 500; at < start + 1000; at += 33) SendKey(key, 0, at);
+    RunUntil([] { return false; }, 100);
+    EXPECT_EQ(clicks, 0) << "nothing while the key is held";
+    SendKey(key, KEYEVENTF_KEYUP, start + 1000);
+    EXPECT_TRUE(RunUntil([&clicks] { return clicks > 0; }));
+    RunUntil([] { return false; }, 200);
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
+// Each way on a window of its own, since the first ends its application.
+TEST(Win32CloseTest, AltF4AndTheSystemMenuCloseAskTheApplicationToEnd) {
+  struct Way {
+    const char* what;
+    std::function<void(HWND)> close;
+  };
+  const Way ways[] = {
+      {"Alt+F4 in the box",
+       [](HWND) {
+         SendKey(VK_MENU);
+         SendKey(VK_F4);
+         SendKey(VK_F4, KEYEVENTF_KEYUP);
+         SendKey(VK_MENU, KEYEVENTF_KEYUP);
+       }},
+      {"Close from the system menu",
+       [](HWND main) { PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    tk::Win32Backend own_backend;
+    tk::TApplication own_app(own_backend, ProgramResources());
+    own_app.Initialize();
+    TForm1* own_form = nullptr;
+    own_app.CreateForm(own_form);
+    auto* own_window = dynamic_cast<tk::Win32FormWindow*>(own_form->Peer());
+    own_form->Show();
+    ASSERT_TRUE(RunUntil([&] { return GetForegroundWindow() == own_window->Handle(); }));
+    way.close(own_window->Handle());
+    EXPECT_TRUE(RunUntil([&] { return own_app.Terminated(); }));
+  }
+}
+
+}  // namespace
