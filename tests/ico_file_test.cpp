@@ -152,11 +152,12 @@ TEST(MakeIco, WritesATwoPixelBitmapBottomUpInBgraWithItsMask) {
   EXPECT_EQ(ico, expected_directory + expected_header + std::string(16, '\0') + expected_rows);
 }
 
-TEST(MakeIco, RefusesSizesAnIconCannotHoldAndPixelsThatDoNotFillTheImage) {
+TEST(MakeIco, RefusesSizesAnIconCannotHoldPixelsThatDoNotFillTheImageAndAMissingPng) {
   const tk::IcoImage refused[] = {
       {0, "", {}},
       {257, "", std::vector<std::uint32_t>(257 * 257)},
       {16, "", std::vector<std::uint32_t>(16 * 15)},
+      {256, "", std::vector<std::uint32_t>(256 * 256)},
   };
   for (const tk::IcoImage& image : refused) {
     EXPECT_THROW(tk::MakeIco({image}), std::invalid_argument) << image.size;

@@ -73,6 +73,9 @@ std::string MakeIco(const std::vector<IcoImage>& images) {
       throw std::invalid_argument("the " + std::to_string(image.size) +
                                   "-pixel image has the wrong number of pixels");
     }
+    if (image.size == kStoredAsPng && image.png.empty()) {
+      throw std::invalid_argument("the 256-pixel image is stored as PNG and needs its file");
+    }
     stored.push_back(image.size == kStoredAsPng ? image.png : Dib(image));
   }
 

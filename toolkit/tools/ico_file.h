@@ -18,7 +18,7 @@ struct IcoImage {
 // as its PNG file, as Windows has read them since Vista, which keeps the file small; smaller
 // ones as 32-bit BGRA bitmaps with straight alpha and a 1-bit mask that marks the fully
 // transparent pixels, which every Windows reads. Throws std::invalid_argument for a size
-// outside 1 to 256 or pixels that do not fill the image.
+// outside 1 to 256, pixels that do not fill the image, or a 256-pixel image without its PNG.
 std::string MakeIco(const std::vector<IcoImage>& images);
 
 }  // namespace tk
