@@ -4,6 +4,8 @@
 ; The build passes what varies with -D: VERSION, AUTHORS, COPYRIGHT, EXE, ICON, LICENSE,
 ; README and OUTFILE (packaging/windows/CMakeLists.txt).
 
+!include LogicLib.nsh
+
 Unicode true
 ; A 64-bit installer for a 64-bit program.
 Target amd64-unicode
@@ -48,6 +50,17 @@ Function un.onInit
 FunctionEnd
 
 Section
+  ; An install elsewhere would be left without its entry: remove it first, with its own
+  ; uninstaller, run in place (_?=) so that it waits.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} $0 != $INSTDIR
+  ${AndIf} ${FileExists} "$0\uninstall.exe"
+    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+  ${EndIf}
+
   SetOutPath "$INSTDIR"
   File "/oname=aimclick.exe" "${EXE}"
   File "/oname=LICENSE.txt" "${LICENSE}"

@@ -1,7 +1,8 @@
-"""Installs the Windows program with its installer under Wine, silently (`/S`); checks the
-files, the Start-menu shortcut and the entry under Apps & features; starts the installed game from its shortcut, waits for its window and closes
-it; uninstalls silently; and checks that nothing is left behind: no file or folder, no
-shortcut, no registry value naming the program.
+"""Installs the Windows program with its installer under Wine, silently (`/S`), into another
+folder and then into its own, which takes the first install away; checks the files, the
+Start-menu shortcut and the entry under Apps & features; starts the installed game from its
+shortcut, waits for its window and closes it; uninstalls silently; and checks that nothing
+is left behind: no file or folder, no shortcut, no registry value naming the program.
 
     /usr/bin/python3 check_installer.py --wine COMMAND INSTALLER EXE VERSION
 
@@ -151,7 +152,15 @@ def check(wine: Wine, display: Display, installer: Path, exe: Path, version: str
     expect(not folder.exists() and wine.key_values("HKCU\\" + UNINSTALL_KEY) is None,
            "the program is not installed yet")
 
-    wine.run(str(installer), "/S")
+    # An install in another folder first, which an install into the usual folder must take
+    # away. (Without /D= the installer would go where the first install is.)
+    elsewhere_win = folder_win + "-elsewhere"
+    elsewhere = wine.unix_paths(elsewhere_win)[0]
+    wine.run(str(installer), "/S", f"/D={elsewhere_win}")
+    expect((elsewhere / "aimclick.exe").is_file(), f"/D= installs into {elsewhere_win}")
+
+    wine.run(str(installer), "/S", f"/D={folder_win}")
+    expect(not elsewhere.exists(), "installing again elsewhere removes the first install")
     installed = set(os.listdir(folder)) if folder.is_dir() else set()
     expect(installed == INSTALLED_FILES,
            f"{folder_win} holds {', '.join(sorted(INSTALLED_FILES))}")
@@ -207,8 +216,10 @@ def clean_up(wine: Wine) -> None:
     for pid in (int(name) for name in os.listdir("/proc") if name.isdigit()):
         if program_of(pid).lower() == installed_exe.lower():
             stop_descendant(pid)
-    folder, shortcut = wine.unix_paths(folder_win, shortcut_win)
+    folder, elsewhere, shortcut = wine.unix_paths(folder_win, folder_win + "-elsewhere",
+                                                  shortcut_win)
     shutil.rmtree(folder, ignore_errors=True)
+    shutil.rmtree(elsewhere, ignore_errors=True)
     shortcut.unlink(missing_ok=True)
     with contextlib.suppress(OSError):
         folder.parent.rmdir()  # the user's programs folder, when the installer made it
