@@ -228,7 +228,8 @@ def clean_up(wine: Wine) -> None:
 
 def main(argv: list[str]) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--wine", default="wine", help="runs a Windows program, split like a shell")
+    parser.add_argument("--wine", required=True,
+                        help="runs a Windows program (scripts/wine-run.sh), split like a shell")
     parser.add_argument("installer", type=Path)
     parser.add_argument("exe", type=Path)
     parser.add_argument("version")
