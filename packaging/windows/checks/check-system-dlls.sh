@@ -9,7 +9,10 @@ system='ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL DWMAPI.DLL GDI32.DLL IMM32.DLL KE
   MSVCRT.DLL OLE32.DLL OLEAUT32.DLL SHELL32.DLL SHLWAPI.DLL USER32.DLL UXTHEME.DLL VERSION.DLL
   WINMM.DLL'
 mapfile -t imported < <("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
-[[ ${#imported[@]} -gt 0 ]] || { echo "FAIL: $exe imports no DLL at all; is it a PE file?" >&2; exit 1; }
+if [[ ${#imported[@]} -eq 0 ]]; then
+  echo "FAIL: $exe imports no DLL at all; is it a PE file?" >&2
+  exit 1
+fi
 foreign=()
 for dll in "${imported[@]}"; do
   [[ " ${system//$'\n'/ } " == *" ${dll^^} "* ]] || foreign+=("$dll")
