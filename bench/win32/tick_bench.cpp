@@ -29,7 +29,8 @@ class Measurement {
 
   // False when the source had no timer.
   bool Run(std::vector<Tick>& ticks) {
-    if (!source_.Start(interval_ms_, [this] { OnTick(); }, [this] { start_ms_ = NowMs(); }))
+    if (!source_.Start(
+            interval_ms_, [this] { OnTick(); }, [this] { start_ms_ = NowMs(); }))
       return false;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
