@@ -44,7 +44,10 @@ fi
 if ((windows)); then
   wine_run="$here/../scripts/wine-run.sh"
   "$wine_run" "$windows_build/bench/win32_tick_bench.exe" "Z:$out/windows_ticks.json"
-  "$wine_run" "$windows_build/bench/win32_form_tick_bench.exe" "Z:$out/windows_form_ticks.json"
+  # Built only when the Windows build has the Win32 backend.
+  if [[ -f $windows_build/bench/win32_form_tick_bench.exe ]]; then
+    "$wine_run" "$windows_build/bench/win32_form_tick_bench.exe" "Z:$out/windows_form_ticks.json"
+  fi
 fi
 
 /usr/bin/python3 "$here/report.py" "$out/x11.json" "$out/micro.json" "$out/results.json" "$load_at_start" \
