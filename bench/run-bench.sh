@@ -41,12 +41,14 @@ fi
 
 # Each tick source, then the backend's own timer, for 60 s at each of two intervals: about
 # ten minutes. Wine takes the output path as a path on its drive Z:, the whole file system.
+# On a display of their own with a window manager: without one, Wine holds the GUI thread
+# up to about 1.4 s while it maps the message box.
 if ((windows)); then
-  wine_run="$here/../scripts/wine-run.sh"
-  "$wine_run" "$windows_build/bench/win32_tick_bench.exe" "Z:$out/windows_ticks.json"
+  wine_run=("/usr/bin/python3" "$here/../tests/e2e/x_session.py" -- "$here/../scripts/wine-run.sh")
+  "${wine_run[@]}" "$windows_build/bench/win32_tick_bench.exe" "Z:$out/windows_ticks.json"
   # Built only when the Windows build has the Win32 backend.
   if [[ -f $windows_build/bench/win32_form_tick_bench.exe ]]; then
-    "$wine_run" "$windows_build/bench/win32_form_tick_bench.exe" "Z:$out/windows_form_ticks.json"
+    "${wine_run[@]}" "$windows_build/bench/win32_form_tick_bench.exe" "Z:$out/windows_form_ticks.json"
   fi
 fi
 

@@ -1,5 +1,7 @@
 #include "tick_runs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string_view>
 
@@ -52,13 +54,17 @@ void WriteDeviation(JsonWriter& json, std::string_view key, const std::vector<do
 void WriteRun(JsonWriter& json, const TickRun& run) {
   const auto interval = static_cast<double>(run.interval_ms);
   std::vector<double> from_due, from_due_in_box, period, at;
-  for (std::size_t k = 0; k < run.ticks.size(); ++k) {
-    const Tick& tick = run.ticks[k];
+  double due = 0;
+  for (std::size_t n = 0; n < run.ticks.size(); ++n) {
+    const Tick& tick = run.ticks[n];
     at.push_back(tick.at_ms);
-    const double deviation = tick.at_ms - static_cast<double>(k + 1) * interval;
+    // The next due time, or the last one at or before the tick when expiries were merged
+    // into it while the GUI thread was held up (the period shows that wait).
+    due = std::max(due + interval, std::floor(tick.at_ms / interval) * interval);
+    const double deviation = tick.at_ms - due;
     from_due.push_back(deviation);
     if (tick.in_box) from_due_in_box.push_back(deviation);
-    if (k > 0) period.push_back(tick.at_ms - run.ticks[k - 1].at_ms - interval);
+    if (n > 0) period.push_back(tick.at_ms - run.ticks[n - 1].at_ms - interval);
   }
   json.BeginObject();
   json.Field("source", run.source);

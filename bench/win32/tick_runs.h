@@ -19,7 +19,8 @@ struct Tick {
   bool in_box;   // a modal message box was open
 };
 
-// One tick source at one interval. The k-th tick (from 1) is due k intervals after the start.
+// One tick source at one interval. Due times fall every interval from the start; a source
+// merges the expiries that fall due while the GUI thread is held up into one late tick.
 struct TickRun {
   std::string source;
   std::uint32_t interval_ms = 0;

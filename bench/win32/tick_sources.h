@@ -22,7 +22,8 @@ class TickSource {
 
 // "settimer": SetTimer's WM_TIMER to a message-only window.
 // "waitable": a high-resolution waitable timer with its own period, waited for by a thread
-//   that posts each expiry to a message-only window.
+//   that posts each expiry to a message-only window; unlike the others it merges nothing, so
+//   after a hold-up of the GUI thread its queued expiries come in a burst.
 // "countdowns": the Win32 backend's countdowns.
 // Null for any other name.
 std::unique_ptr<TickSource> MakeTickSource(const std::string& name);
