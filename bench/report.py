@@ -1,6 +1,8 @@
 """Prints the benchmark table and writes every figure, with the machine, as one JSON file.
 
-Usage: report.py X11_JSON MICRO_JSON OUT_JSON LOADAVG_AT_START
+Usage: report.py X11_JSON MICRO_JSON OUT_JSON LOADAVG_AT_START [WINDOWS_JSON...]
+
+An input that a partial run did not write counts as empty.
 """
 import json
 import os
@@ -99,11 +101,37 @@ def rows(x11, micro):
         yield (f"Micro: {bench['name']}", f"{bench['real_time']:.0f} {bench['time_unit']}", "", "", "", "")
 
 
+def windows_rows(windows):
+    """Yields (source, interval, ticks, all ticks, ticks in the box, periods) rows."""
+    def deviation(d):
+        if not d["count"]:
+            return "none"
+        return f"{d['mean_deviation_ms']:+.2f} / {d['abs_deviation_p50_ms']:.2f} / " \
+               f"{d['abs_deviation_p99_ms']:.2f} / {d['abs_deviation_max_ms']:.2f}"
+
+    for run in windows.get("runs", []):
+        yield (run["source"], f"{run['interval_ms']} ms", f"{len(run['ticks_at_ms'])} ({run['from_due_in_box']['count']})",
+               deviation(run["from_due"]), deviation(run["from_due_in_box"]), deviation(run["period"]))
+
+
+def print_table(table):
+    widths = [max(len(row[i]) for row in table) for i in range(len(table[0]))]
+    for n, row in enumerate(table):
+        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+        if n == 0:
+            print("  ".join("-" * width for width in widths))
+
+
+def load(path):
+    return json.load(open(path)) if os.path.exists(path) else {}
+
+
 def main():
     x11_path, micro_path, out_path, load_at_start = sys.argv[1:5]
-    x11 = json.load(open(x11_path))
-    micro = json.load(open(micro_path))
-    results = {"machine": machine(load_at_start), "x11": x11, "micro": micro}
+    x11 = load(x11_path)
+    micro = load(micro_path)
+    windows = {"runs": [run for path in sys.argv[5:] for run in load(path).get("runs", [])]}
+    results = {"machine": machine(load_at_start), "x11": x11, "micro": micro, "windows": windows}
     with open(out_path, "w") as out:
         json.dump(results, out, indent=1, ensure_ascii=False)
 
@@ -113,12 +141,13 @@ def main():
           f"{m['load_average_at_end']} at end")
     print("Columns: game | baseline (plain Qt window; for ticks, a plain Qt timer moving a native button) | "
           "floor (bare Xlib window; for idle, the plain Qt timer)\n")
-    table = [("Measure", "Game", "Baseline", "Floor", "Target", "Result")] + list(rows(x11, micro))
-    widths = [max(len(row[i]) for row in table) for i in range(len(table[0]))]
-    for n, row in enumerate(table):
-        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
-        if n == 0:
-            print("  ".join("-" * width for width in widths))
+    print_table([("Measure", "Game", "Baseline", "Floor", "Target", "Result")] + list(rows(x11, micro)))
+    if windows["runs"]:
+        print("\nWindows ticks under Wine (win32_tick_bench, win32_form_tick_bench): deviation of each tick "
+              "from its due time, and of each period from the interval; mean / |dev| p50 / p99 / max, ms. "
+              "A MessageBoxW is open through the middle third of each run.\n")
+        print_table([("Source", "Interval", "Ticks (in box)", "From due, all ticks", "From due, in the box",
+                      "Period")] + list(windows_rows(windows)))
     print(f"\nAll figures: {out_path}")
 
 

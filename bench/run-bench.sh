@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark against the release build on a display of its own and prints one
 # table, also written as JSON. Usage: bench/run-bench.sh BUILD_DIR OUT_DIR [PHASE...]
+# PHASE is one of the probe's (startup, play, ticks) or windows: the tick benchmarks of the
+# Windows build (WINDOWS_BUILD_DIR, by default `windows` beside BUILD_DIR) under Wine.
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
@@ -19,12 +21,36 @@ load_at_start=$(cut -d' ' -f1 /proc/loadavg)
 : >"$log"
 trap 'exit 130' INT TERM HUP
 
-"$build/bench/xprobe" "$build/src/aimclick" "$build/bench/baseline_qt" "$build/bench/baseline_timer_qt" \
-  "$build/bench/bare_xlib_window" \
-  "$out/x11.json" "$log" "$@"
+windows_build=$(realpath "${WINDOWS_BUILD_DIR:-$(dirname "$build")/windows}")
+x11_phases=()
+windows=$(($# == 0))
+for phase in "$@"; do
+  if [[ $phase == windows ]]; then windows=1; else x11_phases+=("$phase"); fi
+done
+rm -f "$out/x11.json" "$out/micro.json" "$out/windows_ticks.json" "$out/windows_form_ticks.json"
 
-echo "micro-benchmarks" >&2
-"$build/bench/micro_bench" --benchmark_out="$out/micro.json" --benchmark_out_format=json \
-  --benchmark_min_time=0.2 >/dev/null
+if (($# == 0 || ${#x11_phases[@]} > 0)); then
+  "$build/bench/xprobe" "$build/src/aimclick" "$build/bench/baseline_qt" "$build/bench/baseline_timer_qt" \
+    "$build/bench/bare_xlib_window" \
+    "$out/x11.json" "$log" "${x11_phases[@]}"
 
-/usr/bin/python3 "$here/report.py" "$out/x11.json" "$out/micro.json" "$out/results.json" "$load_at_start"
+  echo "micro-benchmarks" >&2
+  "$build/bench/micro_bench" --benchmark_out="$out/micro.json" --benchmark_out_format=json \
+    --benchmark_min_time=0.2 >/dev/null
+fi
+
+# Each tick source, then the backend's own timer, for 60 s at each of two intervals: about
+# ten minutes. Wine takes the output path as a path on its drive Z:, the whole file system.
+# On a display of their own with a window manager: without one, Wine holds the GUI thread
+# up to about 1.4 s while it maps the message box.
+if ((windows)); then
+  wine_run=("/usr/bin/python3" "$here/../tests/e2e/x_session.py" -- "$here/../scripts/wine-run.sh")
+  "${wine_run[@]}" "$windows_build/bench/win32_tick_bench.exe" "Z:$out/windows_ticks.json"
+  # Built only when the Windows build has the Win32 backend.
+  if [[ -f $windows_build/bench/win32_form_tick_bench.exe ]]; then
+    "${wine_run[@]}" "$windows_build/bench/win32_form_tick_bench.exe" "Z:$out/windows_form_ticks.json"
+  fi
+fi
+
+/usr/bin/python3 "$here/report.py" "$out/x11.json" "$out/micro.json" "$out/results.json" "$load_at_start" \
+  "$out/windows_ticks.json" "$out/windows_form_ticks.json"

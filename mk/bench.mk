@@ -1,9 +1,15 @@
 # Benchmarks: `make bench` measures the release build on a display of its own and prints one
-# table (build/bench/results.json holds every figure). Not part of `make test`; the benchmark
-# programs build with the release preset, so they cannot rot.
+# table (build/bench/results.json holds every figure), then the Windows build's ticks under
+# Wine. Not part of `make test`; the benchmark programs build with the release and windows
+# presets, so they cannot rot.
 EXTRA_DEPS += libx11-dev libxdamage-dev libxi-dev libbenchmark-dev xdotool python3
 
-.PHONY: bench
+.PHONY: bench windows-build
 
-bench: release
+# The Windows build alone, without running its suites (mk/windows.mk runs them).
+windows-build: release
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows
+
+bench: release windows-build
 	bench/run-bench.sh build/release build/bench

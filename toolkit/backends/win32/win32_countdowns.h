@@ -13,6 +13,10 @@ namespace tk {
 // The countdowns of the Win32 backend: thread timers (SetTimer) of a message-only window.
 // WM_TIMER is dispatched by whatever message loop runs on the GUI thread (the main loop, a
 // message box's modal loop, a window move or resize loop), so ticks go on under all of them.
+// Windows keeps each timer's period and makes WM_TIMER only when the queue is read, so a busy
+// GUI thread gets one late tick, not a burst. Under Wine these ticks came as punctually as
+// those of a high-resolution waitable timer waited for by a thread of its own (see the tick
+// benchmark in bench/win32), so the simpler thread timer serves.
 class Win32Countdowns {
  public:
   Win32Countdowns();

@@ -1,0 +1,93 @@
+#include "tick_runs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+
+#include "json_writer.h"
+#include "stats.h"
+
+double NowMs() {
+  static const double per_ms = [] {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(frequency.QuadPart) / 1000.0;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / per_ms;
+}
+
+HWND FindMessageBox() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM out) -> BOOL {
+        wchar_t name[16];
+        if (GetClassNameW(window, name, 16) == 0 || std::wstring(name) != L"#32770") return TRUE;
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+namespace {
+
+void WriteDeviation(JsonWriter& json, std::string_view key, const std::vector<double>& deviation) {
+  json.Key(key);
+  json.BeginObject();
+  json.Field("count", static_cast<std::int64_t>(deviation.size()));
+  if (!deviation.empty()) {
+    std::vector<double> away;
+    for (const double d : deviation) away.push_back(d < 0 ? -d : d);
+    const Summary summary = Summarize(away);
+    json.Field("mean_deviation_ms", Summarize(deviation).mean);
+    json.Field("abs_deviation_p50_ms", summary.p50);
+    json.Field("abs_deviation_p99_ms", summary.p99);
+    json.Field("abs_deviation_max_ms", summary.max);
+  }
+  json.EndObject();
+}
+
+void WriteRun(JsonWriter& json, const TickRun& run) {
+  const auto interval = static_cast<double>(run.interval_ms);
+  std::vector<double> from_due, from_due_in_box, period, at;
+  double due = 0;
+  for (std::size_t n = 0; n < run.ticks.size(); ++n) {
+    const Tick& tick = run.ticks[n];
+    at.push_back(tick.at_ms);
+    // The next due time, or the last one at or before the tick when expiries were merged
+    // into it while the GUI thread was held up (the period shows that wait).
+    due = std::max(due + interval, std::floor(tick.at_ms / interval) * interval);
+    const double deviation = tick.at_ms - due;
+    from_due.push_back(deviation);
+    if (tick.in_box) from_due_in_box.push_back(deviation);
+    if (n > 0) period.push_back(tick.at_ms - run.ticks[n - 1].at_ms - interval);
+  }
+  json.BeginObject();
+  json.Field("source", run.source);
+  json.Field("interval_ms", static_cast<std::int64_t>(run.interval_ms));
+  json.Field("seconds", run.seconds);
+  json.Field("ticks_at_ms", at);
+  WriteDeviation(json, "from_due", from_due);
+  WriteDeviation(json, "from_due_in_box", from_due_in_box);
+  WriteDeviation(json, "period", period);
+  json.EndObject();
+}
+
+}  // namespace
+
+bool WriteRuns(const std::string& path, const std::vector<TickRun>& runs) {
+  std::ofstream out(path);
+  JsonWriter json(out);
+  json.BeginObject();
+  json.Key("runs");
+  json.BeginArray();
+  for (const TickRun& run : runs) WriteRun(json, run);
+  json.EndArray();
+  json.EndObject();
+  out << '\n';
+  return static_cast<bool>(out);
+}
