@@ -36,7 +36,8 @@ bool PumpUntil(const std::function<bool()>& done) {
 // to fall due, and checks that an expiry is waiting there.
 void LetExpiriesQueueUp() {
   Sleep(200);
-  ASSERT_TRUE(HIWORD(GetQueueStatus(QS_POSTMESSAGE)) & QS_POSTMESSAGE)
+  // A timer's expiry shows as QS_TIMER, one posted by a thread as QS_POSTMESSAGE.
+  ASSERT_TRUE(HIWORD(GetQueueStatus(QS_TIMER | QS_POSTMESSAGE)) & (QS_TIMER | QS_POSTMESSAGE))
       << "no expiry was queued: the test proves nothing";
 }
 
