@@ -76,6 +76,12 @@ def programs(display: Display) -> tuple[Path, Path]:
     return EXECUTABLE, LABEL_REFERENCE
 
 
+def shows_aqua(display: Display) -> bool:
+    """Whether the target shows its aqua face: the Windows program's native push buttons keep
+    the system's button colours, as the reference's do."""
+    return not display.windows_programs
+
+
 class Game:
     """The game launched on a display, once its window shows with the focus. `argv` may run
     the executable under another program (valgrind, strace), which may need a longer

@@ -32,7 +32,7 @@ import subprocess
 from pathlib import Path
 from typing import Optional
 
-from harness import DEFAULT_TIMEOUT, Display, Rect, Window, stop_process, wait_until
+from harness import DEFAULT_TIMEOUT, Display, Rect, Window, stop_process
 
 ROOT = Path(__file__).resolve().parents[2]
 WINDOWS_BUILD = ROOT / "build" / "windows"
