@@ -31,9 +31,9 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
               clients() -> [Window], window(wid), active_window(), clipboard(),
               clipboard_after(action), offer_clipboard(text)
     App       pid, running, pids(), windows(title), wait_window(title), wait_exit(t), stop()
-    Window    title(), pid(), states(), modal_over(owner), transient_for(), icon_sizes(),
-              properties(*names), geometry(), outer(), placed_outer(), frame_extents(),
-              viewable(), children(), place(),
+    Window    title(), task_bar_name(), pid(), states(), modal_over(owner), transient_for(),
+              icon_sizes(), properties(*names), geometry(), outer(), placed_outer(),
+              frame_extents(), viewable(), children(), place(),
               capture(rect), click(x, y), activate(), resize(w, h), toggle_maximized(), close(),
               click_close_box()
     Frame     width, height, rgb, pixel(x, y), crop(rect), covered(rects, colour),
@@ -604,12 +604,20 @@ class Window:
                 values[found.group(1)] = found.group(2).strip()
         return values
 
-    def title(self) -> Optional[str]:
-        values = self.properties("_NET_WM_NAME", "WM_NAME")
-        raw = values.get("_NET_WM_NAME", values.get("WM_NAME"))
+    def _text(self, *names: str) -> Optional[str]:
+        """The first of these text properties that it has."""
+        values = self.properties(*names)
+        raw = next((values[name] for name in names if name in values), None)
         if raw is None or not raw.startswith('"'):
             return None
         return raw[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+
+    def title(self) -> Optional[str]:
+        return self._text("_NET_WM_NAME", "WM_NAME")
+
+    def task_bar_name(self) -> Optional[str]:
+        """The name task bars give it: X11 task bars take its icon name."""
+        return self._text("_NET_WM_ICON_NAME")
 
     def pid(self) -> Optional[int]:
         raw = self.properties("_NET_WM_PID").get("_NET_WM_PID", "")

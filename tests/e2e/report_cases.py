@@ -27,9 +27,11 @@ def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) ->
         check(report.modal_over(game.window), "the report is no modal dialog of the window")
     if display.x_properties:
         check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
-        sizes = display.window_icon_sizes or ICON_SIZES
-        check_equal(sorted(report.icon_sizes()), [(size, size) for size in sizes],
-                    "the report's _NET_WM_ICON image sizes")
+        if display.windows_programs:
+            note(f"{display.description}: a Windows message box has no icon of its own")
+        else:
+            check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
+                        "the report's _NET_WM_ICON image sizes")
     if not (display.window_states and display.x_properties):
         note(f"{display.description}: modality, parent or icon cannot be read; the report "
              "shows, is checked by its title and text, and takes the focus")

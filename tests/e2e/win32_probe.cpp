@@ -4,8 +4,10 @@
 // line of its standard input with one line of JSON on its standard output:
 //
 //   window XID         {"handle": H, "outer": [x, y, w, h], "client": [x, y, w, h],
-//                       "text": T, "enabled": B, "children": [{"handle": H, "class": C, "text": T,
-//                       "rect": [x, y, w, h], "visible": B, "enabled": B}, ...]}
+//                       "text": T, "enabled": B, "app_window": B,
+//                       "owner": null or {"text": T, "visible": B}, "children": [{"handle": H,
+//                       "class": C, "text": T, "rect": [x, y, w, h], "visible": B, "enabled": B},
+//                       ...]}
 //                      (the top-level window whose X window is XID; children topmost first,
 //                       their rectangles in its client area); {} when there is none
 //   settext H TEXT     sets the text of window H as a program would (WM_SETTEXT); {}
@@ -105,6 +107,14 @@ HWND TopLevelOf(std::uintptr_t x_window) {
   return search.found;
 }
 
+// The window that owns it, which Windows gives the task bar button instead of an owned window.
+std::string Owner(HWND top) {
+  const HWND owner = GetWindow(top, GW_OWNER);
+  if (owner == nullptr) return "null";
+  return "{\"text\": " + Json(TextOf(owner)) +
+         ", \"visible\": " + (IsWindowVisible(owner) ? "true" : "false") + "}";
+}
+
 std::string Describe(HWND top) {
   RECT outer, client;
   GetWindowRect(top, &outer);
@@ -115,7 +125,9 @@ std::string Describe(HWND top) {
   std::string out = "{\"handle\": " + Json(top) + ", \"outer\": " + Json(outer) +
                     ", \"client\": " + Json(client) + ", \"text\": " + Json(TextOf(top)) +
                     ", \"enabled\": " + (IsWindowEnabled(top) ? "true" : "false") +
-                    ", \"children\": [";
+                    ", \"app_window\": " +
+                    ((GetWindowLongPtrW(top, GWL_EXSTYLE) & WS_EX_APPWINDOW) ? "true" : "false") +
+                    ", \"owner\": " + Owner(top) + ", \"children\": [";
   bool first = true;
   for (HWND child = GetWindow(top, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {

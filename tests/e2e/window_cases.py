@@ -28,9 +28,7 @@ def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Di
                  "_NET_WM_ICON; all six are checked inside the program (exe_icon_check.py)")
         check_equal(sorted(window.icon_sizes()), [(size, size) for size in sizes],
                     "_NET_WM_ICON image sizes")
-        # Task bars name a window by its icon name.
-        check_equal(window.properties("_NET_WM_ICON_NAME").get("_NET_WM_ICON_NAME"),
-                    f'"{APPLICATION_TITLE}"', "_NET_WM_ICON_NAME, the task bar's name")
+        check_equal(window.task_bar_name(), APPLICATION_TITLE, "the task bar's name")
     else:
         note(f"{display.description}: no window state, icon or icon name to read; task bars "
              "take name and icon from the desktop entry the app id names, checked instead")

@@ -143,6 +143,16 @@ class WineWindow(Window):
         alone, in a frame of the window manager's that differs from the Windows frame."""
         return as_rect(self.described()["outer"])
 
+    def task_bar_name(self) -> Optional[str]:
+        """The name of its Windows task bar button: an unowned window has a button of its own,
+        an owned one none unless it asks for one; the button of a visible owner stands for it
+        instead. (Wine itself names no X window for a task bar.)"""
+        window = self.described()
+        owner = window["owner"]
+        if owner is None or window["app_window"]:
+            return window["text"]
+        return owner["text"] if owner["visible"] else None
+
     def modal_over(self, owner: Window) -> bool:
         """A message box is modal on Windows by disabling the window it belongs to."""
         return (self.transient_for() == owner.wid and
