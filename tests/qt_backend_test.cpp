@@ -135,6 +135,10 @@ TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
   EXPECT_TRUE(Form1->Timer1->Enabled());
 }
 
+// Held and repeated Space and Enter run on every backend in the conformance suite, sent one at
+// a time. Here, what only Qt's queue meets: strokes posted as the server sends them, a repeat's
+// press arriving late, and the keypad's Enter, which the conformance driver does not press.
+
 // Key events for the focused target, with the X server's timestamps in milliseconds.
 struct Stroke {
   bool press;
@@ -198,18 +202,12 @@ TEST_P(KeyPressTest, EachPhysicalPressClicksOnceOnItsRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyPressTest,
-    testing::Values(
-        KeyPresses{"SpaceHeld", Held(Qt::Key_Space, 1000, 4000), 1},
-        KeyPresses{"EnterHeld", Held(Qt::Key_Return, 1000, 4000), 1},
-        KeyPresses{"SpaceHeldRepeatsLate", Held(Qt::Key_Space, 1000, 2000), 1, 8},
-        KeyPresses{"EnterHeldRepeatsLate", Held(Qt::Key_Return, 1000, 2000), 1, 8},
-        KeyPresses{"KeypadEnterHeld", Held(Qt::Key_Enter, 1000, 2000), 1},
-        KeyPresses{"SpaceTwiceQuickly",
-                   Held(Qt::Key_Space, 1000, 1030) + Held(Qt::Key_Space, 1031, 1060), 2},
-        KeyPresses{"SpaceHeldThenEnterHeld",
-                   Held(Qt::Key_Space, 1000, 2000) + Held(Qt::Key_Return, 2001, 3000), 2},
-        KeyPresses{"SpaceTappedThenHeld",
-                   Held(Qt::Key_Space, 1000, 1100) + Held(Qt::Key_Space, 1300, 3000), 2, 8}),
+    testing::Values(KeyPresses{"SpaceHeldRepeatsLate", Held(Qt::Key_Space, 1000, 2000), 1, 8},
+                    KeyPresses{"EnterHeldRepeatsLate", Held(Qt::Key_Return, 1000, 2000), 1, 8},
+                    KeyPresses{"KeypadEnterHeld", Held(Qt::Key_Enter, 1000, 2000), 1},
+                    KeyPresses{"SpaceTappedThenHeld",
+                               Held(Qt::Key_Space, 1000, 1100) + Held(Qt::Key_Space, 1300, 3000), 2,
+                               8}),
     [](const testing::TestParamInfo<KeyPresses>& info) { return std::string(info.param.what); });
 
 // A timer whose handler fails once: the report it raises stays open while the timer ticks on.

@@ -17,7 +17,7 @@
 #include "program_resources.h"
 #include "qt_game.h"
 #include "toolkit/backends/qt/qt_form_window.h"
-#include "toolkit/backends/qt/qt_report_text.h"
+#include "toolkit/core/report_text.h"
 #include "unit1.h"
 
 // Failures show texts as text, and only the start of a huge one.
@@ -28,75 +28,14 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-struct Shortening {
-  const char* what;
-  QString text;
-  QString shown;
-};
-
-QString Lines(int count) {
-  QStringList lines;
-  for (int i = 1; i <= count; ++i) lines << QString::number(i);
-  return lines.join(u'\n');
+// The report box's text and details as the core shortens them.
+QString ShownReportText(const QString& text) {
+  return QString::fromStdString(tk::ShownReportText(text.toStdString()));
 }
 
-class ShownReportText : public testing::TestWithParam<Shortening> {};
-
-TEST_P(ShownReportText, KeepsBothEndsAndCountsWhatIsLeftOut) {
-  EXPECT_EQ(tk::ShownReportText(GetParam().text), GetParam().shown);
+QString ShownDetailsText(const QString& text) {
+  return QString::fromStdString(tk::ShownDetailsText(text.toStdString()));
 }
-
-const QString kSmile = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShownReportText,
-    testing::Values(
-        Shortening{"an ordinary report",
-                   QString::fromStdString(tk::ErrorReportText("\"a\" is an invalid integer")),
-                   QString::fromStdString(tk::ErrorReportText("\"a\" is an invalid integer"))},
-        Shortening{"longest line kept whole", QString(100, u'7'), QString(100, u'7')},
-        Shortening{"one character over", QString(40, u'1') + QString(21, u'2') + QString(40, u'3'),
-                   QString(40, u'1') + " …(21 characters left out)… " + QString(40, u'3')},
-        Shortening{"most lines kept whole", Lines(8), Lines(8)},
-        Shortening{"one line over", Lines(9), "1\n2\n3\n…(2 lines left out)…\n6\n7\n8\n9"},
-        Shortening{"long lines among many",
-                   QString(101, u'a') + "\n" + Lines(8) + "\n" + QString(101, u'z'),
-                   QString(40, u'a') + " …(21 characters left out)… " + QString(40, u'a') +
-                       "\n1\n2\n…(3 lines left out)…\n6\n7\n8\n" + QString(40, u'z') +
-                       " …(21 characters left out)… " + QString(40, u'z')},
-        Shortening{
-            "no character cut in two", "a" + kSmile.repeated(100),
-            "a" + kSmile.repeated(19) + " …(61 characters left out)… " + kSmile.repeated(20)}),
-    [](const testing::TestParamInfo<Shortening>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
-
-class ShownDetailsText : public testing::TestWithParam<Shortening> {};
-
-TEST_P(ShownDetailsText, KeepsBothEndsAndCountsWhatIsLeftOut) {
-  EXPECT_EQ(tk::ShownDetailsText(GetParam().text), GetParam().shown);
-}
-
-const QString kDetailsMark = "\n…(%1 characters left out here; Ctrl+C copies the whole report)…\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShownDetailsText,
-    testing::Values(
-        Shortening{"longest kept whole", QString(4096, u'7'), QString(4096, u'7')},
-        Shortening{"one character over", QString(2048, u'1') + u'2' + QString(2048, u'3'),
-                   QString(2048, u'1') + kDetailsMark.arg(1) + QString(2048, u'3')},
-        Shortening{"a mebibyte of lines", Lines(200000),
-                   Lines(200000).left(2048) + kDetailsMark.arg(Lines(200000).size() - 4096) +
-                       Lines(200000).right(2048)},
-        Shortening{"no character cut in two", "a" + kSmile.repeated(3000),
-                   "a" + kSmile.repeated(1023) + kDetailsMark.arg(953) + kSmile.repeated(1024)}),
-    [](const testing::TestParamInfo<Shortening>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
 
 // The game on the Qt backend, shown on the offscreen platform, with every report answered OK
 // and recorded.
@@ -148,10 +87,10 @@ TEST_F(HugePasteTest, OneReportThatFitsTheScreenAndHoldsTheWholeMessage) {
 
   EXPECT_EQ(Form1->Edit1->Text(), pasted.toStdString()) << "the box keeps the whole paste";
   ASSERT_EQ(reports, 1);
-  EXPECT_EQ(shown, tk::ShownReportText(FullReport(pasted)));
+  EXPECT_EQ(shown, ShownReportText(FullReport(pasted)));
   // The details show what they can lay out at once; Ctrl+C copies the whole text, last.
-  EXPECT_EQ(details, tk::ShownDetailsText(FullReport(pasted)));
-  EXPECT_LE(details.size(), 2 * tk::kDetailsEnds + 100);
+  EXPECT_EQ(details, ShownDetailsText(FullReport(pasted)));
+  EXPECT_LE(details.size(), qsizetype{2 * tk::kDetailsEnds + 100});
   EXPECT_TRUE(copied.endsWith("\n" + FullReport(pasted) + "\n---------------------------\n"));
   // 10485 pasted lines and the three of the instructions: the first three and last four
   // are shown, and the last pasted line, with the end of the message, is 123 long.
@@ -187,7 +126,7 @@ TEST_F(HugePasteTest, OneLineWithoutBlanksIsShortenedInItsMiddle) {
   const QString pasted(1 << 20, u'9');
   Paste(pasted);
   ASSERT_EQ(reports, 1);
-  EXPECT_EQ(details, tk::ShownDetailsText(FullReport(pasted)));
+  EXPECT_EQ(details, ShownDetailsText(FullReport(pasted)));
   EXPECT_TRUE(copied.endsWith("\n" + FullReport(pasted) + "\n---------------------------\n"));
   // The message line: a quote, 2^20 nines and 24 characters of "\" is an invalid integer.",
   // less the 40 kept at each end.

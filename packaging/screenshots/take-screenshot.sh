@@ -26,9 +26,11 @@ eventually() {
   return 1
 }
 
-# The target's size, as the stored layout gives it.
-read -r target_width target_height < <(
-  /usr/bin/python3 -B "$here/../../tests/e2e/stored_layout.py" Button1 Width Height)
+# Places and sizes, as the stored layout gives them.
+layout() { /usr/bin/python3 -B "$here/../../tests/e2e/stored_layout.py" "$@"; }
+read -r target_width target_height < <(layout Button1 Width Height)
+read -r picture_top picture_height < <(layout Image1 Top Height)
+read -r start_left start_width < <(layout Button2 Left Width)
 target_size=${target_width}x${target_height}
 target_position() {  # the target's place in the client area, as +x+y
   xwininfo -id "$window" -children |
@@ -44,9 +46,12 @@ play_area_is_purple() { [[ $(pixel_at 10 300) == "#800080" ]]; }
 game_pid=$!
 window=$(wait_for_window aimclick "$game_pid")
 
-# The play area ends at x 658 and y 544; the start button at x 659.
-xdotool windowsize "$window" 660 544
-eventually client_is 660x544
+# One column past the start button, which reaches past the play area, and as tall as
+# the play area.
+client_width=$((start_left + start_width + 1))
+client_height=$((picture_top + picture_height))
+xdotool windowsize "$window" "$client_width" "$client_height"
+eventually client_is "${client_width}x${client_height}"
 
 for ((hit = 0; hit < 10; hit++)); do
   place=$(target_position)

@@ -18,6 +18,7 @@ from __future__ import annotations
 from pathlib import Path
 from typing import Optional, TypeVar
 
+import stored_layout
 from harness import App, Display, Frame, Rect, Window, wait_until
 
 BUILD = Path(__file__).resolve().parents[2] / "build" / "release"
@@ -27,24 +28,44 @@ WINDOWS_BUILD = BUILD.parent / "windows"
 WINDOWS_EXECUTABLE = WINDOWS_BUILD / "src" / "aimclick.exe"
 WINDOWS_LABEL_REFERENCE = WINDOWS_BUILD / "tests" / "e2e" / "e2e_label_reference.exe"
 
-TITLE = "Form1"
+LAYOUT = stored_layout.controls()
+FORM = LAYOUT["Form1"]
+
+
+def placed(name: str) -> Rect:
+    """A control's place in the client area, as the stored layout gives it."""
+    control = LAYOUT[name]
+    return Rect(control["Left"], control["Top"], control["Width"], control["Height"])
+
+
+TITLE = FORM["Caption"]
 # The application title: the executable's name without its extension.
 REPORT_TITLE = EXECUTABLE.stem
 APPLICATION_TITLE = REPORT_TITLE
-START_AT = Rect(301, 160, 139, 353)  # the window's outer corner and its client size
+# The window's outer corner and its client size.
+START_AT = Rect(FORM["Left"], FORM["Top"], FORM["ClientWidth"], FORM["ClientHeight"])
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
 
 # Places in the client area.
-PLAY_AREA = Rect(0, 0, 658, 544)  # the picture's columns 32..689, as far as they show
-BOX_CLICK = (570, 10)  # in the score box, right of anywhere the target can reach (x < 524)
-START_BUTTON = Rect(584, 0, 75, 25)
-LABEL = Rect(504, 24, 154, 20)  # the label's line, wide enough for any caption it shows
-LABEL_BELOW_BUTTON = Rect(504, 25, 154, 19)  # the same without the start button's last row
-TARGET_START = Rect(512, 504, 24, 23)
-TARGET_REACH = Rect(0, 0, 499 + 24, 499 + 23)
+PICTURE = placed("Image1")
+PLAY_AREA = Rect(0, 0, PICTURE.right, PICTURE.bottom)  # the picture, as far as it shows
+BOX = placed("Edit1")
+START_BUTTON = placed("Button2")
+TARGET_START = placed("Button1")
+TARGET_POSITIONS = 500  # the game puts the target's corner at 0..499 on either axis
+TARGET_REACH = Rect(0, 0, TARGET_POSITIONS - 1 + TARGET_START.width,
+                    TARGET_POSITIONS - 1 + TARGET_START.height)
+# In the score box, right of anywhere the target can reach.
+BOX_CLICK = ((max(BOX.x, TARGET_REACH.right) + BOX.right) // 2, BOX.center[1])
+# The label's line, as wide as the play area leaves it, tall enough for any caption it shows;
+# and the same without the start button's last row.
+LABEL = Rect(LAYOUT["Label1"]["Left"], LAYOUT["Label1"]["Top"],
+             PLAY_AREA.right - LAYOUT["Label1"]["Left"], 20)
+LABEL_BELOW_BUTTON = Rect(LABEL.x, START_BUTTON.bottom, LABEL.width,
+                          LABEL.bottom - START_BUTTON.bottom)
 # The native controls but the target, as the layout places them; the box's height follows its
 # font.
-FIXED_NATIVES = [Rect(504, 0, 80, 22), START_BUTTON]
+FIXED_NATIVES = [Rect(BOX.x, BOX.y, BOX.width, 22), START_BUTTON]
 
 # Wide enough to show every control and the background right of and below the play area.
 WIDE = (700, 580)

@@ -2,8 +2,8 @@
 
 import time
 
-from game import (LABEL, LABEL_BELOW_BUTTON, PLAY_AREA, PURPLE, TARGET_REACH, TARGET_START,
-                  WIDE, Game, shows_aqua, target_on_screen)
+from game import (LABEL, LABEL_BELOW_BUTTON, PLAY_AREA, PURPLE, TARGET_POSITIONS, TARGET_REACH,
+                  TARGET_START, WIDE, Game, shows_aqua, target_on_screen)
 from harness import Display, Rect, wait_until
 from suite import case, check, check_equal, note
 
@@ -16,7 +16,8 @@ def click_on_the_aqua_target_scores_one_and_moves_it(display: Display) -> None:
              "found by its window and clicked there")
         check_equal(game.target(), game.px(TARGET_START), "the target's place at start")
         jumped = game.hit()
-        check(jumped.within(game.px(TARGET_REACH)), f"the target jumped outside 0..499: {jumped}")
+        check(jumped.within(game.px(TARGET_REACH)),
+              f"the target jumped outside 0..{TARGET_POSITIONS - 1}: {jumped}")
         check_equal(game.score(), "1", "score after one hit")
         return
     face = game.wait_face()
@@ -28,7 +29,8 @@ def click_on_the_aqua_target_scores_one_and_moves_it(display: Display) -> None:
     except TimeoutError as timeout:
         raise AssertionError(f"{timeout}; the target's window lies at {game.target()}, the box "
                              f"reads {game.score()!r}") from None
-    check(new_face.within(game.px(TARGET_REACH)), f"the target jumped outside 0..499: {new_face}")
+    check(new_face.within(game.px(TARGET_REACH)),
+          f"the target jumped outside 0..{TARGET_POSITIONS - 1}: {new_face}")
     check(new_face.within(game.target()), f"aqua at {new_face} is not the target {game.target()}")
     check_equal(game.score(), "1", "score after one hit")
 

@@ -2,7 +2,7 @@
 // - Backend: executable path (Qt's), tick count (CLOCK_BOOTTIME), the window icon (written to
 //   X11 windows by qt_x11_icon), form peers (qt_form_window), countdowns and one-shots on
 //   precise Qt timers delivered from queued calls, the modal error report
-//   (qt_error_report, shortened by qt_report_text), Qt's event loop, EndProcess by _Exit;
+//   (qt_error_report, its text shortened by the core), Qt's event loop, EndProcess by _Exit;
 // - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, painting of the
 //   drawn controls, focus, text measured in the window's font;
 // - the natives' keys (qt_native_controls): Space and Enter on a button, with their
@@ -20,9 +20,9 @@
 #include <ctime>
 
 #include "../../core/backend_events.h"
+#include "../../core/report_text.h"
 #include "qt_error_report.h"
 #include "qt_form_window.h"
-#include "qt_report_text.h"
 
 namespace tk {
 
@@ -32,19 +32,11 @@ namespace tk {
 class QtBackend::Countdowns : public QObject {
  public:
   CountdownId Start(TTimer& timer, std::uint32_t interval_ms) {
-    const int qt_id = startTimer(std::chrono::milliseconds(interval_ms), Qt::PreciseTimer);
-    if (qt_id == 0) return 0;
-    const CountdownId id = next_id_++;
-    running_[qt_id] = {id, &timer, {}};
-    return id;
+    return StartQtTimer(interval_ms, &timer, {});
   }
 
   CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
-    const int qt_id = startTimer(std::chrono::milliseconds(delay_ms), Qt::PreciseTimer);
-    if (qt_id == 0) return 0;
-    const CountdownId id = next_id_++;
-    running_[qt_id] = {id, nullptr, std::move(call)};
-    return id;
+    return StartQtTimer(delay_ms, nullptr, std::move(call));
   }
 
   void Stop(CountdownId id) {
@@ -67,6 +59,15 @@ class QtBackend::Countdowns : public QObject {
   }
 
  private:
+  // 0 when Qt has no timer left to give.
+  CountdownId StartQtTimer(std::uint32_t interval_ms, TTimer* timer, std::function<void()> once) {
+    const int qt_id = startTimer(std::chrono::milliseconds(interval_ms), Qt::PreciseTimer);
+    if (qt_id == 0) return 0;
+    const CountdownId id = next_id_++;
+    running_[qt_id] = {id, timer, std::move(once)};
+    return id;
+  }
+
   // The countdown may have been stopped, and its timer destroyed, since the expiry was queued.
   void Deliver(CountdownId id) {
     for (const auto& [qt_id, running] : running_) {
@@ -145,11 +146,11 @@ CountdownId QtBackend::StartOneShot(std::uint32_t delay_ms, std::function<void()
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 
 ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
-  const QString full = QString::fromStdString(text);
-  const QString shown = ShownReportText(full);
-  QtErrorReport box(QMessageBox::Critical, QString::fromStdString(title), shown,
-                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
-  if (shown != full) box.SetWholeText(full);
+  const std::string shown = ShownReportText(text);
+  QtErrorReport box(QMessageBox::Critical, QString::fromStdString(title),
+                    QString::fromStdString(shown), QMessageBox::Ok | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+  if (shown != text) box.SetWholeText(text);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel

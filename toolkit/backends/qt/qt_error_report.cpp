@@ -5,13 +5,13 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
-#include "qt_report_text.h"
+#include "../../core/report_text.h"
 
 namespace tk {
 
-void QtErrorReport::SetWholeText(const QString& whole) {
-  whole_text_ = whole;
-  setDetailedText(ShownDetailsText(whole));
+void QtErrorReport::SetWholeText(const std::string& whole) {
+  whole_text_ = QString::fromStdString(whole);
+  setDetailedText(QString::fromStdString(ShownDetailsText(whole)));
 }
 
 QString QtErrorReport::CopyText() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <string>
 
 namespace tk {
 
@@ -15,7 +16,7 @@ class QtErrorReport : public QMessageBox {
 
   // Offers the whole text of a shortened report: its details show what they can lay out
   // quickly, and Ctrl+C copies all of it.
-  void SetWholeText(const QString& whole);
+  void SetWholeText(const std::string& whole);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,0 +1,11 @@
+# The Windows program: cross-built with mingw-w64 (POSIX threads, for std::mutex), its suites
+# run under Wine on a private X display with openbox. `make test` runs them through ctest
+# (label windows); Wine's recommended packages are not needed.
+EXTRA_DEPS += g++-mingw-w64-x86-64-posix wine wine64 openbox
+
+.PHONY: windows
+
+# Cross-builds build/windows (with layoutc and the layout checker of the release build) and
+# runs its suites.
+windows: release
+	ctest --preset release -L windows

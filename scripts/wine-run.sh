@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the project's own prefix, build/wine-prefix (or
+# $WINEPREFIX), which it creates on first use. Nothing is written under the home folder, and
+# Wine offers to install nothing. The exit status is the program's.
+#   usage: wine-run.sh PROGRAM.exe [ARGUMENT...]
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win64
+
+# Several ctest runs may start at once: one creates the prefix, the others wait for it.
+mkdir -p "$(dirname "$WINEPREFIX")"
+if [[ ! -f "$WINEPREFIX/.created" ]]; then
+  (
+    flock 9
+    if [[ ! -f "$WINEPREFIX/.created" ]]; then
+      /usr/bin/wineboot -i >/dev/null 2>&1 || { echo "wine-run.sh: wineboot failed in $WINEPREFIX" >&2; exit 1; }
+      /usr/bin/wineserver -w
+      touch "$WINEPREFIX/.created"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+
+# Wine's server outlives each program by 60 s, so a suite's many short runs do not each pay
+# for starting it and Wine's services (about 1.5 s). Its desktop stays on the X display it
+# started on, so a run on another display (or none) starts a new one. When this starts the
+# server, the services start here too, apart from the caller's output: a service holding that
+# open would keep a caller that reads it to the end (ctest's test discovery) waiting 60 s.
+server_display="$WINEPREFIX.display"
+(
+  flock 9
+  if [[ "$(cat "$server_display" 2>/dev/null)" != "display=${DISPLAY:-}" ]]; then
+    /usr/bin/wineserver -k 2>/dev/null || true
+    /usr/bin/wineserver -w
+  fi
+  if /usr/bin/wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
+    echo "display=${DISPLAY:-}" >"$server_display"
+    /usr/bin/wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$WINEPREFIX.server.lock"
+
+exec /usr/bin/wine "$@"
