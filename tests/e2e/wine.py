@@ -77,16 +77,13 @@ class WineDisplay(Display):
     def stop(self) -> None:
         self.stop_apps()
         if self._probe is not None:
-            # Without the probe the session has no program left and ends by itself.
             self._probe.stdin.close()
             stop_process(self._probe, grace=DEFAULT_TIMEOUT)
             self._probe = None
-            try:
-                subprocess.run(["wineserver", "-w"], env=self.env, stdin=subprocess.DEVNULL,
-                               timeout=DEFAULT_TIMEOUT, check=False)
-            except subprocess.TimeoutExpired:
-                # Something of this session hangs: end the session's processes.
-                subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+            # Left alone, the session's services take more than ten seconds to end. Every
+            # process of the session is this display's: it began with no session running.
+            for option in ("-k", "-w"):
+                subprocess.run(["wineserver", option], env=self.env, stdin=subprocess.DEVNULL,
                                timeout=DEFAULT_TIMEOUT, check=False)
         super().stop()
 
