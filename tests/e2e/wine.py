@@ -12,7 +12,8 @@ Wine session for the display's whole life and tells what Win32 knows: each top-l
 window's place and its children's classes, texts and places, found through the X window id
 Wine records on the window. Being a Wine process that lives as long as the display, it also
 keeps the session's server and services running, so that each program starts in well under
-a second instead of several.
+a second instead of several. A session left running by earlier programs of the prefix is
+joined; one the display started ends with it.
 
 The launched process is the program itself: wine-run.sh and /usr/bin/wine exec the loader,
 which runs the .exe in the same process, and Wine puts that process id in _NET_WM_PID.
@@ -56,18 +57,16 @@ class WineDisplay(Display):
     def __init__(self, size: tuple[int, int] = (1280, 1024)):
         super().__init__(size)
         self._probe: Optional[subprocess.Popen] = None
+        self._own_session = False
 
     def start(self) -> None:
         super().start()
         self.env = {**self.env, "WINEPREFIX": str(PREFIX)}
         self.screen_env = self.env
-        # A session's desktop process, which also serves the clipboard, talks to the display
-        # of the program that started the session: one left from elsewhere would serve
-        # another display. So wait until the prefix has no session running.
-        waited = subprocess.run(["wineserver", "-w"], env=self.env, stdin=subprocess.DEVNULL,
-                                timeout=SESSION_TIMEOUT, check=False)
-        if waited.returncode != 0:
-            raise RuntimeError(f"wineserver -w failed ({waited.returncode}) in {PREFIX}")
+        # A session outlives its last program by a minute; one left by earlier programs is
+        # joined (each program talks to the display it is started on, the clipboard
+        # included), and only a session this display started is ended with it.
+        self._own_session = not session_running()
         self._probe = subprocess.Popen(
             [str(RUNNER), str(PROBE)], env=self.env, stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8")
@@ -80,11 +79,11 @@ class WineDisplay(Display):
             self._probe.stdin.close()
             stop_process(self._probe, grace=DEFAULT_TIMEOUT)
             self._probe = None
-            # Left alone, the session's services take more than ten seconds to end. Every
-            # process of the session is this display's: it began with no session running.
-            for option in ("-k", "-w"):
-                subprocess.run(["wineserver", option], env=self.env, stdin=subprocess.DEVNULL,
-                               timeout=DEFAULT_TIMEOUT, check=False)
+            if self._own_session:
+                # Every program of the session is this display's.
+                for option in ("-k", "-w"):
+                    subprocess.run(["wineserver", option], env=self.env,
+                                   stdin=subprocess.DEVNULL, timeout=DEFAULT_TIMEOUT, check=False)
         super().stop()
 
     def launch(self, argv: list[str], env: Optional[dict[str, str]] = None):
@@ -106,6 +105,22 @@ class WineDisplay(Display):
         if "error" in answer:
             raise RuntimeError(answer["error"])
         return answer
+
+
+def session_running() -> bool:
+    """Whether a Wine server runs for the prefix."""
+    wanted = f"WINEPREFIX={PREFIX}".encode()
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/comm", "rb") as name:
+                if not name.read().startswith(b"wineserver"):
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as environment:
+                if wanted in environment.read().split(b"\0"):
+                    return True
+        except OSError:  # not a process, or gone meanwhile
+            continue
+    return False
 
 
 def wait_readline(process: subprocess.Popen, timeout: float, what: str) -> str:
