@@ -131,7 +131,7 @@ class Game:
     def select_box(self) -> None:
         """Clicks into the score box and selects all its text, so that typing replaces it."""
         self.window.click(*self.px(BOX_CLICK))
-        self.display.key(*self.display.select_all_keys)
+        self.display.key("ctrl+a")
 
     def type_into_box(self, text: str) -> None:
         self.select_box()

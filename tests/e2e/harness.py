@@ -43,7 +43,7 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
 Other displays, with the same API, differ in what they can do; each says so in its flags
 (scale, places_windows, x_properties, window_states, direct_input, refocuses_after_dialog,
 child_windows, close_key, windows_programs, window_icon_sizes, copies_message_boxes,
-select_all_keys, description):
+description):
 
     ScaledDisplay(scale)    X11 on Xvfb under openbox, a screen scaled the way X11 desktops
                             scale it (Xft.dpi in the resource database)
@@ -294,8 +294,6 @@ class Display:
     window_icon_sizes: Optional[list[int]] = None
     # Message boxes copy their title, text and buttons on Ctrl+C.
     copies_message_boxes = True
-    # The keys that select all the text of a one-line edit box.
-    select_all_keys: tuple[str, ...] = ("ctrl+a",)
 
     def __init__(self, size: tuple[int, int] = (1280, 1024), window_manager: bool = True):
         self.size = size

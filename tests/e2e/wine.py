@@ -21,7 +21,7 @@ which runs the .exe in the same process, and Wine puts that process id in _NET_W
 What differs from a Qt program on X11, as the display's flags say: Wine hands the window
 manager only the 16 and 32 pixel images of a window's icon; its message boxes copy nothing
 on Ctrl+C (the probe reads them instead) and set no _NET_WM_STATE_MODAL (the owner is
-disabled instead, as on Windows); its EDIT takes no Ctrl+A (Home, Shift+End select all).
+disabled instead, as on Windows).
 """
 
 from __future__ import annotations
@@ -52,7 +52,6 @@ class WineDisplay(Display):
     windows_programs = True
     window_icon_sizes = [16, 32]
     copies_message_boxes = False
-    select_all_keys = ("Home", "shift+End")
 
     def __init__(self, size: tuple[int, int] = (1280, 1024)):
         super().__init__(size)
