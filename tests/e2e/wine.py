@@ -46,7 +46,7 @@ SESSION_TIMEOUT = 120.0
 
 
 class WineDisplay(Display):
-    """Xvfb under openbox with a Wine session of its own; `launch` runs Windows programs."""
+    """Xvfb under openbox with a Wine session; `launch` runs Windows programs in it."""
 
     description = "Wine (Xvfb, openbox)"
     windows_programs = True
