@@ -2,6 +2,8 @@
 # Wayland and XWayland under weston. gdb counts the game's ticks from outside. `make test`
 # runs them through ctest (label e2e).
 EXTRA_DEPS += python3 openbox xdotool imagemagick xclip gdb weston xwayland qt6-wayland
+# The icon inside the Windows program is read with pefile.
+EXTRA_DEPS += python3-pefile
 
 .PHONY: e2e
 

@@ -9,7 +9,8 @@ the error report.
 
 Places are given in the layout's pixels; game.px() turns them into the display's, which are
 `display.scale` times larger. Where the display shows no native child windows (Wayland), the
-target is found by its aqua face on screen.
+target is found by its aqua face on screen. On a display of Windows programs (wine.py) the
+game is the Windows build's aimclick.exe.
 """
 
 from __future__ import annotations
@@ -23,6 +24,9 @@ from harness import App, Display, Frame, Rect, Window, wait_until
 BUILD = Path(__file__).resolve().parents[2] / "build" / "release"
 EXECUTABLE = BUILD / "src" / "aimclick"
 LABEL_REFERENCE = BUILD / "tests" / "e2e" / "e2e_label_reference"
+WINDOWS_BUILD = BUILD.parent / "windows"
+WINDOWS_EXECUTABLE = WINDOWS_BUILD / "src" / "aimclick.exe"
+WINDOWS_LABEL_REFERENCE = WINDOWS_BUILD / "tests" / "e2e" / "e2e_label_reference.exe"
 
 LAYOUT = stored_layout.controls()
 FORM = LAYOUT["Form1"]
@@ -35,7 +39,8 @@ def placed(name: str) -> Rect:
 
 
 TITLE = FORM["Caption"]
-REPORT_TITLE = EXECUTABLE.name  # the application title: the executable's name
+# The application title: the executable's name without its extension.
+REPORT_TITLE = EXECUTABLE.stem
 APPLICATION_TITLE = REPORT_TITLE
 # The window's outer corner and its client size.
 START_AT = Rect(FORM["Left"], FORM["Top"], FORM["ClientWidth"], FORM["ClientHeight"])
@@ -85,6 +90,19 @@ def scaled(place: Place, scale: int) -> Place:
     return place * scale
 
 
+def programs(display: Display) -> tuple[Path, Path]:
+    """The game and the label's reference program of the build that runs on the display."""
+    if display.windows_programs:
+        return WINDOWS_EXECUTABLE, WINDOWS_LABEL_REFERENCE
+    return EXECUTABLE, LABEL_REFERENCE
+
+
+def shows_aqua(display: Display) -> bool:
+    """Whether the target shows its aqua face: the Windows program's native push buttons keep
+    the system's button colours, as the reference's do."""
+    return not display.windows_programs
+
+
 class Game:
     """The game launched on a display, once its window shows with the focus. `argv` may run
     the executable under another program (valgrind, strace), which may need a longer
@@ -94,7 +112,7 @@ class Game:
                  startup_timeout: float = 10.0):
         self.display = display
         self.scale = display.scale
-        self.app: App = display.launch(argv or [str(EXECUTABLE)])
+        self.app: App = display.launch(argv or [str(programs(display)[0])])
         self.window: Window = self.app.wait_window(TITLE, startup_timeout)
         self._target: Optional[Window] = None
 
@@ -236,8 +254,11 @@ class Game:
         self.display.key("Return")
         wait_until(lambda: not self.reports(), timeout, "the report to close after OK")
 
-    def copy_report(self) -> tuple[str, str, str]:
-        """Ctrl+C on the open report: its title, text and button row as copied."""
+    def read_report(self, report: Window) -> tuple[str, str, str]:
+        """The open report's title, text and button row, as Ctrl+C copies them where message
+        boxes answer it, or else as the display reads them."""
+        if not self.display.copies_message_boxes:
+            return report.message_box()
         copied = self.display.clipboard_after(lambda: self.display.key("ctrl+c"))
         parts = copied.split(REPORT_LINE)
         if len(parts) != 5 or parts[0] or parts[4]:
@@ -264,7 +285,7 @@ def target_on_screen(frame: Frame) -> Optional[Rect]:
 
 def reference_label(display: Display, caption: str) -> Frame:
     """The label's line as the game's window draws `caption`, from the reference program."""
-    reference = Game(display, [str(LABEL_REFERENCE), caption])
+    reference = Game(display, [str(programs(display)[1]), caption])
     try:
         reference.window.resize(*reference.px(WIDE))
         previous = None

@@ -28,11 +28,12 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
     Display   name, env, screen_env, launch(argv) -> App, tool(argv) -> stdout,
               screen_tool(argv) -> stdout, stop_apps(),
               key(*keys), type(text), click_at(x, y, count), screenshot(rect) -> Frame,
-              clients() -> [Window], active_window(), clipboard(), clipboard_after(action),
-              offer_clipboard(text)
+              clients() -> [Window], window(wid), active_window(), clipboard(),
+              clipboard_after(action), offer_clipboard(text)
     App       pid, running, pids(), windows(title), wait_window(title), wait_exit(t), stop()
-    Window    title(), pid(), states(), transient_for(), icon_sizes(), properties(*names),
-              geometry(), outer(), frame_extents(), viewable(), children(), place(),
+    Window    title(), task_bar_name(), pid(), states(), modal_over(owner), transient_for(),
+              icon_sizes(), properties(*names), geometry(), outer(), placed_outer(),
+              frame_extents(), viewable(), children(), place(),
               capture(rect), click(x, y), activate(), resize(w, h), toggle_maximized(), close(),
               click_close_box()
     Frame     width, height, rgb, pixel(x, y), crop(rect), covered(rects, colour),
@@ -41,11 +42,13 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
 
 Other displays, with the same API, differ in what they can do; each says so in its flags
 (scale, places_windows, x_properties, window_states, direct_input, refocuses_after_dialog,
-child_windows, close_key, description):
+child_windows, close_key, windows_programs, window_icon_sizes, copies_message_boxes,
+description):
 
     ScaledDisplay(scale)    X11 on Xvfb under openbox, a screen scaled the way X11 desktops
                             scale it (Xft.dpi in the resource database)
     wayland.py              WaylandDisplay and XWaylandDisplay: weston on Xvfb
+    wine.py                 WineDisplay: Windows programs under Wine, on Xvfb under openbox
 
 Input and screenshots always go through screen_tool(argv), the X server that shows the
 screen; tool(argv) and env reach the server the programs are clients of, which is the same
@@ -285,6 +288,12 @@ class Display:
     child_windows = True
     # The key by which the window manager asks the active window to close, or None.
     close_key: Optional[str] = "alt+F4"
+    # Programs run on it are Windows programs (see wine.py).
+    windows_programs = False
+    # The sizes of a window's icon images that reach _NET_WM_ICON, if not all of them.
+    window_icon_sizes: Optional[list[int]] = None
+    # Message boxes copy their title, text and buttons on Ctrl+C.
+    copies_message_boxes = True
 
     def __init__(self, size: tuple[int, int] = (1280, 1024), window_manager: bool = True):
         self.size = size
@@ -437,7 +446,11 @@ class Display:
     def clients(self) -> list[Window]:
         """The top-level windows the window manager manages, oldest first."""
         listing = self.tool(["xprop", "-root", "-notype", "_NET_CLIENT_LIST"], check=False)
-        return [Window(self, int(wid, 16)) for wid in re.findall(r"0x[0-9a-fA-F]+", listing)]
+        return [self.window(int(wid, 16)) for wid in re.findall(r"0x[0-9a-fA-F]+", listing)]
+
+    def window(self, wid: int) -> Window:
+        """The window with that X window id."""
+        return Window(self, wid)
 
     def active_window(self) -> int:
         listing = self.tool(["xprop", "-root", "-notype", "_NET_ACTIVE_WINDOW"], check=False)
@@ -589,12 +602,20 @@ class Window:
                 values[found.group(1)] = found.group(2).strip()
         return values
 
-    def title(self) -> Optional[str]:
-        values = self.properties("_NET_WM_NAME", "WM_NAME")
-        raw = values.get("_NET_WM_NAME", values.get("WM_NAME"))
+    def _text(self, *names: str) -> Optional[str]:
+        """The first of these text properties that it has."""
+        values = self.properties(*names)
+        raw = next((values[name] for name in names if name in values), None)
         if raw is None or not raw.startswith('"'):
             return None
         return raw[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+
+    def title(self) -> Optional[str]:
+        return self._text("_NET_WM_NAME", "WM_NAME")
+
+    def task_bar_name(self) -> Optional[str]:
+        """The name task bars give it: X11 task bars take its icon name."""
+        return self._text("_NET_WM_ICON_NAME")
 
     def pid(self) -> Optional[int]:
         raw = self.properties("_NET_WM_PID").get("_NET_WM_PID", "")
@@ -604,6 +625,10 @@ class Window:
         """Its _NET_WM_STATE atoms, such as _NET_WM_STATE_MODAL."""
         raw = self.properties("_NET_WM_STATE").get("_NET_WM_STATE", "")
         return [state.strip() for state in raw.split(",") if state.strip()]
+
+    def modal_over(self, owner: Window) -> bool:
+        """Whether it is a modal dialog of `owner`."""
+        return "_NET_WM_STATE_MODAL" in self.states() and self.transient_for() == owner.wid
 
     def transient_for(self) -> Optional[int]:
         raw = self.properties("WM_TRANSIENT_FOR").get("WM_TRANSIENT_FOR", "")
@@ -658,6 +683,11 @@ class Window:
         left, right, top, bottom = self.frame_extents()
         return Rect(inner.x - left, inner.y - top, inner.width + left + right,
                     inner.height + top + bottom)
+
+    def placed_outer(self) -> Rect:
+        """The window with its frame where the program placed it: the window manager's frame,
+        unless the program's platform has frames of its own (wine.py)."""
+        return self.outer()
 
     def children(self) -> list[tuple[Window, Rect]]:
         """Its child windows with their places relative to it, topmost first."""

@@ -3,7 +3,7 @@
 import time
 
 from game import (LABEL, LABEL_BELOW_BUTTON, PLAY_AREA, PURPLE, TARGET_POSITIONS, TARGET_REACH,
-                  TARGET_START, WIDE, Game, target_on_screen)
+                  TARGET_START, WIDE, Game, shows_aqua, target_on_screen)
 from harness import Display, Rect, wait_until
 from suite import case, check, check_equal, note
 
@@ -11,6 +11,15 @@ from suite import case, check, check_equal, note
 @case
 def click_on_the_aqua_target_scores_one_and_moves_it(display: Display) -> None:
     game = Game.start(display)
+    if not shows_aqua(display):
+        note(f"{display.description}: the target keeps the system's button colours; it is "
+             "found by its window and clicked there")
+        check_equal(game.target(), game.px(TARGET_START), "the target's place at start")
+        jumped = game.hit()
+        check(jumped.within(game.px(TARGET_REACH)),
+              f"the target jumped outside 0..{TARGET_POSITIONS - 1}: {jumped}")
+        check_equal(game.score(), "1", "score after one hit")
+        return
     face = game.wait_face()
     check(face.within(game.px(TARGET_START)),
           f"the aqua target lies at its stored place {game.px(TARGET_START)}, found {face}")
@@ -63,7 +72,8 @@ def a_whole_interval_without_a_hit_costs_three_and_fills_the_play_area(display: 
     for place in natives:
         check(not frame.crop(place.inset(3)).pixels_in(PURPLE, PURPLE),
               f"purple shows through the native control at {place}")
-    check(target_on_screen(frame.crop(target)) is not None, "the target's aqua face is hidden")
+    if shows_aqua(display):
+        check(target_on_screen(frame.crop(target)) is not None, "the target's aqua face is hidden")
     line = game.px(LABEL_BELOW_BUTTON)
     label = frame.crop(line).covered([target.moved(-line.x, -line.y)], PURPLE)
     check(label.rgb != bytes(PURPLE) * (label.width * label.height),

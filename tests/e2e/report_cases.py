@@ -24,16 +24,22 @@ def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) ->
     report = game.wait_report()
     display = game.display
     if display.window_states:
-        check("_NET_WM_STATE_MODAL" in report.states(), "the report is not modal")
+        check(report.modal_over(game.window), "the report is no modal dialog of the window")
     if display.x_properties:
         check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
-        check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
-                    "the report's _NET_WM_ICON image sizes")
+        if display.windows_programs:
+            note(f"{display.description}: a Windows message box has no icon of its own")
+        else:
+            check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
+                        "the report's _NET_WM_ICON image sizes")
     if not (display.window_states and display.x_properties):
         note(f"{display.description}: modality, parent or icon cannot be read; the report "
              "shows, is checked by its title and text, and takes the focus")
-    check_equal(game.copy_report(), (REPORT_TITLE, report_text(box_text), "OK   Cancel"),
-                "the report's title, text and buttons copied with Ctrl+C")
+    if not display.copies_message_boxes:
+        note(f"{display.description}: the report copies nothing on Ctrl+C; its title, text "
+             "and buttons are read from the window instead")
+    check_equal(game.read_report(report), (REPORT_TITLE, report_text(box_text), "OK   Cancel"),
+                "the report's title, text and buttons")
     return report
 
 
@@ -72,8 +78,46 @@ def closing_the_second_report_ends_the_game_with_status_0(display: Display) -> N
     ok_goes_on_then_the_second_report_ends_the_game(display, lambda _, report: report.close())
 
 
+def a_report_raised_by_a_tick(game: Game, first_tick: Callable[[], object]) -> Window:
+    """Takes the game down the ladder to 600 ms, starts the clock, waits for the first tick,
+    then has a tick raise the report; returns the report."""
+    for score in ("10", "20", "30", "40", "50", "60"):
+        game.type_into_box(score)
+    game.press_start()
+    first_tick()
+    # A letter brings up the report from the edit; once it is answered, the next tick
+    # fails on the same letter and raises the report itself.
+    game.type_into_box("q")
+    game.answer_ok()
+    return game.wait_report()  # nothing but a tick fails now
+
+
+# What the probe writes into the box behind the report: no multiple of 3, so unlike any score
+# the game stored before (60 and the misses below it), and nine misses above the next multiple
+# of ten, so the interval stays at 600 ms.
+WRITTEN_BEHIND_THE_REPORT = 7
+
+
 @case
 def ticks_go_on_while_a_report_raised_by_a_tick_is_open(display: Display) -> None:
+    if display.windows_programs:
+        # No gdb reads a Windows program's symbols. Behind the report the probe writes a
+        # number into the box, as another program may; from then on every tick runs to its
+        # end, the first storing the number and each further one charging a miss, which the
+        # box shows.
+        game = Game.start(display)
+        a_report_raised_by_a_tick(game, game.wait_fill)
+        box = next(control for control, _ in game.window.children()
+                   if control.kind.lower() == "edit")
+        box.set_text(str(WRITTEN_BEHIND_THE_REPORT))
+        time.sleep(3.0)
+        check(game.reports(), "the report closed")
+        score = int(box.text())
+        misses, rest = divmod(WRITTEN_BEHIND_THE_REPORT - score, 3)
+        check(rest == 0 and misses >= 2,
+              f"the box went from {WRITTEN_BEHIND_THE_REPORT} to {score} in 3 s at 600 ms while "
+              "the tick's report was open: not three ticks, a store and two misses")
+        return
     # Counted from outside: the game runs under gdb, which prints a line for every call of the
     # tick handler, whether the handler then fails or not.
     with tempfile.TemporaryDirectory(prefix="aimclick-ticks-") as folder:
@@ -88,15 +132,7 @@ def ticks_go_on_while_a_report_raised_by_a_tick_is_open(display: Display) -> Non
             with open(log) as lines:
                 return sum(line.strip() == "TICK" for line in lines)
 
-        for score in ("10", "20", "30", "40", "50", "60"):  # down the ladder to 600 ms
-            game.type_into_box(score)
-        game.press_start()
-        wait_until(ticks, 5.0, "the first tick")
-        # A letter brings up the report from the edit; once it is answered, the next tick
-        # fails on the same letter and raises the report itself.
-        game.type_into_box("q")
-        game.answer_ok()
-        game.wait_report()  # nothing but a tick fails now
+        a_report_raised_by_a_tick(game, lambda: wait_until(ticks, 5.0, "the first tick"))
         raised_by = ticks()
         time.sleep(3.0)
         check(ticks() - raised_by >= 3,

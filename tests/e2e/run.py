@@ -3,14 +3,16 @@
     /usr/bin/python3 tests/e2e/run.py [--display KIND]... [NAME...]
 
 runs every case, or those whose names contain one of the NAMEs, on each display KIND in
-DISPLAYS (all of them unless some are given): X11 on Xvfb under openbox, Wayland and
-XWayland under weston, and X11 at scale 2. Each case starts its own game; whatever it leaves
+DISPLAYS: X11 on Xvfb under openbox, Wayland and XWayland under weston, and X11 at scale 2,
+the release build's game on each unless some are given; and `wine`, the Windows build's
+aimclick.exe under Wine on Xvfb under openbox, only when asked for. Each case starts its own game; whatever it leaves
 running is stopped by process id before the next one. A failing case leaves a screenshot of
 the whole display in build/e2e-failures/<kind>-<case>.png. Each display ends with a line of
 its results and its time. Cases that fail run once more on a fresh display of the same kind,
 and fail only when they fail there too; the output says how many passed only the second
 time. The last line of the output is "N passed, M failed" over all displays; the exit status
-is 1 when any case failed.
+is 1 when any case failed. Asked for `wine` alone in a build without aimclick.exe (no
+Windows backend), it says so and ends with status 77, which ctest counts as skipped.
 """
 
 import argparse
@@ -22,10 +24,11 @@ import traceback
 from pathlib import Path
 from typing import Callable
 
-from game import EXECUTABLE, LABEL_REFERENCE
+from game import EXECUTABLE, LABEL_REFERENCE, WINDOWS_EXECUTABLE, WINDOWS_LABEL_REFERENCE
 from harness import Display, ScaledDisplay, exit_on_terminate
 from suite import CASES, Case
 from wayland import WaylandDisplay, XWaylandDisplay
+from wine import PROBE, WineDisplay
 
 # Importing a module registers its cases, in this order.
 CASE_MODULES = ("window_cases", "play_cases", "tempo_cases", "report_cases")
@@ -35,7 +38,13 @@ DISPLAYS: dict[str, Callable[[], Display]] = {
     "wayland": WaylandDisplay,
     "xwayland": XWaylandDisplay,
     "x11-scale2": lambda: ScaledDisplay(2),
+    "wine": WineDisplay,
 }
+# The programs each display runs, and the displays that run when none is asked for.
+PROGRAMS = {kind: (EXECUTABLE, LABEL_REFERENCE) for kind in DISPLAYS}
+PROGRAMS["wine"] = (WINDOWS_EXECUTABLE, WINDOWS_LABEL_REFERENCE, PROBE)
+DEFAULT_KINDS = ["x11", "wayland", "xwayland", "x11-scale2"]
+SKIPPED = 77
 
 
 def run_cases(kind: str, cases: list[Case]) -> tuple[int, list[Case]]:
@@ -76,21 +85,29 @@ def main(arguments: list[str]) -> int:
     exit_on_terminate()
     parser = argparse.ArgumentParser(description="The end-to-end suite.")
     parser.add_argument("--display", action="append", choices=list(DISPLAYS), dest="kinds",
-                        help="a kind of display to run on (all unless given)")
+                        help="a kind of display to run on (all but wine unless given)")
     parser.add_argument("names", nargs="*", help="run only cases whose names contain one")
     options = parser.parse_args(arguments)
     for module in CASE_MODULES:
         importlib.import_module(module)
-    for program in (EXECUTABLE, LABEL_REFERENCE):
+    kinds = options.kinds or DEFAULT_KINDS
+    if "wine" in kinds and not WINDOWS_EXECUTABLE.is_file():
+        print(f"wine: skipped, {WINDOWS_EXECUTABLE} was not built (the windows preset has no "
+              "Windows backend)")
+        kinds = [kind for kind in kinds if kind != "wine"]
+        if not kinds:
+            return SKIPPED
+    for program in {program for kind in kinds for program in PROGRAMS[kind]}:
         if not program.is_file():
-            print(f"{program} is missing: build the release preset first (make release)")
+            print(f"{program} is missing: build the release preset (make release), or for "
+                  "wine the windows preset, first")
             return 2
     selected = [case for case in CASES
                 if not options.names or any(name in case.__name__ for name in options.names)]
     shutil.rmtree(FAILURES, ignore_errors=True)
     passed = failed = again = 0
     began = time.monotonic()
-    for kind in options.kinds or DISPLAYS:
+    for kind in kinds:
         more_passed, failures = run_cases(kind, selected)
         if failures:
             # A compositor under load was seen to stop passing on input for the rest of its
