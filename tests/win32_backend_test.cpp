@@ -16,6 +16,7 @@
 #include "toolkit/backends/win32/win32_form_window.h"
 #include "toolkit/backends/win32/win32_text.h"
 #include "unit1.h"
+#include "win32_test_support.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ void SendKey(WORD virtual_key, DWORD flags = 0, std::uint64_t time = 0) {
 
 void TypeUnicode(std::wstring_view text) {
   for (const wchar_t unit : text) {
-    INPUT strokes[2]{};
-    for (INPUT& stroke : strokes) {
-      stroke.type = INPUT_KEYBOARD;
-      stroke.ki.wScan = unit;
-      stroke.ki.dwFlags = KEYEVENTF_UNICODE;
-    }
-    strokes[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(2, strokes, sizeof(INPUT));
+    SendUnicodeStroke(unit);
     Pump();
   }
 }
@@ -243,25 +237,11 @@ TEST_F(Win32GameTest, TextTypedOrWrittenCrossesAsUtf16AndAWriteIsNeverTakenForAn
   EXPECT_EQ(changes, (std::vector<std::string>{"я", "я\xF0\x9F\x8E\xAF"}));
 }
 
-// The message box of this thread that is open, if any.
-HWND OpenBox() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        if (!IsWindowVisible(window) || ClassOf(window) != L"#32770") return TRUE;
-        *reinterpret_cast<HWND*>(data) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 // What a test does with the report while it is open; a thread timer runs it from the box's
 // modal loop, which must then see the keys it sends.
 std::function<void(HWND)> on_report;
 void CALLBACK WatchReport(HWND, UINT, UINT_PTR timer, DWORD) {
-  if (HWND box = OpenBox(); box != nullptr && on_report) {
+  if (HWND box = OpenMessageBox(); box != nullptr && on_report) {
     KillTimer(nullptr, timer);
     std::exchange(on_report, nullptr)(box);
   }

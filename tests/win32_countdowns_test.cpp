@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "win32_test_support.h"
+
 namespace tk {
 namespace {
 
@@ -48,21 +50,6 @@ struct Reference {
   }
   int ticks = 0;
 };
-
-// The error-report-like box this thread has open, if any.
-HWND OpenMessageBox() {
-  HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM out) -> BOOL {
-        wchar_t name[16];
-        if (GetClassNameW(window, name, 16) == 0 || std::wstring(name) != L"#32770") return TRUE;
-        *reinterpret_cast<HWND*>(out) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
-}
 
 TEST(Win32Countdowns, PeriodicTicksKeepComingWithTheirId) {
   Win32Countdowns countdowns;

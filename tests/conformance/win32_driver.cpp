@@ -12,6 +12,7 @@
 #include "toolkit/backends/win32/win32_backend.h"
 #include "toolkit/backends/win32/win32_form_window.h"
 #include "toolkit/backends/win32/win32_text.h"
+#include "win32_test_support.h"
 
 namespace {
 
@@ -65,14 +66,7 @@ class Win32Driver : public Driver {
   void Type(const std::string& characters) override {
     ASSERT_NE(dynamic_cast<const tk::TEdit*>(Focused()), nullptr) << "no box has the focus";
     for (const wchar_t unit : tk::ToWide(characters)) {
-      INPUT strokes[2]{};
-      for (INPUT& stroke : strokes) {
-        stroke.type = INPUT_KEYBOARD;
-        stroke.ki.wScan = unit;
-        stroke.ki.dwFlags = KEYEVENTF_UNICODE;
-      }
-      strokes[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-      SendInput(2, strokes, sizeof(INPUT));
+      SendUnicodeStroke(unit);
       Pump();
     }
   }
@@ -195,24 +189,6 @@ class Win32Driver : public Driver {
     return DefSubclassProc(window, message, wparam, lparam);
   }
 
-  // The open message box of this thread, if any.
-  static HWND OpenReport() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-          wchar_t name[16]{};
-          GetClassNameW(window, name, 16);
-          if (IsWindowVisible(window) && std::wstring_view(name) == L"#32770") {
-            *reinterpret_cast<HWND*>(data) = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
-
   // The message of a message box: the longest text among its static controls.
   static std::string ReportText(HWND box) {
     std::wstring longest;
@@ -230,7 +206,7 @@ class Win32Driver : public Driver {
   static void CALLBACK WatchReports(HWND, UINT, UINT_PTR, DWORD) {
     Win32Driver* self = answering_driver;
     if (self == nullptr || self->answering_) return;
-    HWND box = OpenReport();
+    HWND box = OpenMessageBox();
     if (box == nullptr) self->answered_ = nullptr;
     if (box == nullptr || box == self->answered_) return;
     self->answering_ = true;
