@@ -39,19 +39,8 @@ bool RunUntil(const std::function<bool()>& done, int bound_ms = 10'000) {
   return true;
 }
 
-// One key event with the given timestamp (0: now), left to whatever message loop runs next.
-void QueueKey(WORD virtual_key, DWORD flags = 0, std::uint64_t time = 0) {
-  INPUT stroke{};
-  stroke.type = INPUT_KEYBOARD;
-  stroke.ki.wVk = virtual_key;
-  stroke.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
-  stroke.ki.dwFlags = flags;
-  stroke.ki.time = static_cast<DWORD>(time);
-  SendInput(1, &stroke, sizeof stroke);
-}
-
 void SendKey(WORD virtual_key, DWORD flags = 0, std::uint64_t time = 0) {
-  QueueKey(virtual_key, flags, time);
+  SendKeyStroke(virtual_key, flags, time);
   Pump();
 }
 
@@ -257,16 +246,16 @@ TEST_F(Win32GameTest, ReportIsAnErrorBoxOwnedByTheWindowWithOkTheDefault) {
       {"OK", [](HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }, tk::ReportAnswer::Ok},
       {"Enter on the default button",
        [](HWND) {
-         QueueKey(VK_RETURN);
-         QueueKey(VK_RETURN, KEYEVENTF_KEYUP);
+         SendKeyStroke(VK_RETURN);
+         SendKeyStroke(VK_RETURN, KEYEVENTF_KEYUP);
        },
        tk::ReportAnswer::Ok},
       {"Cancel", [](HWND box) { PostMessageW(box, WM_COMMAND, IDCANCEL, 0); },
        tk::ReportAnswer::Cancel},
       {"Escape",
        [](HWND) {
-         QueueKey(VK_ESCAPE);
-         QueueKey(VK_ESCAPE, KEYEVENTF_KEYUP);
+         SendKeyStroke(VK_ESCAPE);
+         SendKeyStroke(VK_ESCAPE, KEYEVENTF_KEYUP);
        },
        tk::ReportAnswer::Cancel},
       {"the close box", [](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); },

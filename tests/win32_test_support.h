@@ -3,6 +3,7 @@
 // What the Win32 suites do as a user and look for on screen.
 #include <windows.h>
 
+#include <cstdint>
 #include <string_view>
 
 // The message box this thread has open and showing (dialog class #32770), or null.
@@ -31,4 +32,16 @@ inline void SendUnicodeStroke(wchar_t unit) {
   }
   strokes[1].ki.dwFlags |= KEYEVENTF_KEYUP;
   SendInput(2, strokes, sizeof(INPUT));
+}
+
+// One key event with the given timestamp in milliseconds (0: now), left to whatever message
+// loop runs next.
+inline void SendKeyStroke(WORD virtual_key, DWORD flags = 0, std::uint64_t time = 0) {
+  INPUT stroke{};
+  stroke.type = INPUT_KEYBOARD;
+  stroke.ki.wVk = virtual_key;
+  stroke.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+  stroke.ki.dwFlags = flags;
+  stroke.ki.time = static_cast<DWORD>(time);
+  SendInput(1, &stroke, sizeof stroke);
 }

@@ -74,18 +74,18 @@ class Win32Driver : public Driver {
     static constexpr WORD kKeys[] = {VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     const WORD virtual_key = kKeys[static_cast<int>(key)];
     const DWORD extended = virtual_key == VK_TAB ? 0 : KEYEVENTF_EXTENDEDKEY;
-    if (key == Key::ShiftTab) SendKey(VK_SHIFT, 0, 0);
-    SendKey(virtual_key, extended, 0);
-    SendKey(virtual_key, extended | KEYEVENTF_KEYUP, 0);
-    if (key == Key::ShiftTab) SendKey(VK_SHIFT, KEYEVENTF_KEYUP, 0);
+    if (key == Key::ShiftTab) SendKeyStroke(VK_SHIFT, 0, 0);
+    SendKeyStroke(virtual_key, extended, 0);
+    SendKeyStroke(virtual_key, extended | KEYEVENTF_KEYUP, 0);
+    if (key == Key::ShiftTab) SendKeyStroke(VK_SHIFT, KEYEVENTF_KEYUP, 0);
     Pump();
   }
   void KeyDown(ClickKey key, std::uint64_t time) override {
-    SendKey(VirtualKeyOf(key), 0, time);
+    SendKeyStroke(VirtualKeyOf(key), 0, time);
     Pump();
   }
   void KeyUp(ClickKey key, std::uint64_t time) override {
-    SendKey(VirtualKeyOf(key), KEYEVENTF_KEYUP, time);
+    SendKeyStroke(VirtualKeyOf(key), KEYEVENTF_KEYUP, time);
     Pump();
   }
 
@@ -158,17 +158,6 @@ class Win32Driver : public Driver {
   static constexpr UINT_PTR kMoveCounter = 2;
 
   static WORD VirtualKeyOf(ClickKey key) { return key == ClickKey::Space ? VK_SPACE : VK_RETURN; }
-
-  // One key event with the given timestamp (0: now).
-  static void SendKey(WORD virtual_key, DWORD flags, std::uint64_t time) {
-    INPUT stroke{};
-    stroke.type = INPUT_KEYBOARD;
-    stroke.ki.wVk = virtual_key;
-    stroke.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
-    stroke.ki.dwFlags = flags;
-    stroke.ki.time = static_cast<DWORD>(time);
-    SendInput(1, &stroke, sizeof stroke);
-  }
 
   // Dispatches every message waiting, as the program's loop would.
   static void Pump() {
