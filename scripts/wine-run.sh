@@ -3,11 +3,12 @@
 # $WINEPREFIX), which it creates on first use. Nothing is written under the home folder, and
 # Wine offers to install nothing. The exit status is the program's.
 #   usage: wine-run.sh PROGRAM.exe [ARGUMENT...]
+# Wine stays silent unless AIMCLICK_WINEDEBUG gives its channels (e.g. +msg,+event).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
-export WINEDEBUG=-all
+export WINEDEBUG=${AIMCLICK_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 

@@ -1,7 +1,7 @@
 // What the Win32 backend itself promises beyond the toolkit's rules (which the conformance
 // suite holds it to): the game's window as Windows sees it, text across the UTF-16 boundary,
-// the message box report, a held key as Windows repeats it, and closing the window. Runs
-// under Wine on an X display.
+// the message box report, the task bar's window, a held key as Windows repeats it, and
+// closing the window. Runs under Wine on an X display.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -20,34 +20,15 @@
 
 namespace {
 
-void Pump() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-bool RunUntil(const std::function<bool()>& done, int bound_ms = 10'000) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(bound_ms);
-  while (!done()) {
-    if (GetTickCount64() >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    Pump();
-  }
-  return true;
-}
-
 void SendKey(WORD virtual_key, DWORD flags = 0, std::uint64_t time = 0) {
   SendKeyStroke(virtual_key, flags, time);
-  Pump();
+  PumpMessages();
 }
 
 void TypeUnicode(std::wstring_view text) {
   for (const wchar_t unit : text) {
     SendUnicodeStroke(unit);
-    Pump();
+    PumpMessages();
   }
 }
 
@@ -115,7 +96,7 @@ class Win32GameTest : public testing::Test {
     window = dynamic_cast<tk::Win32FormWindow*>(form->Peer());
     ASSERT_NE(window, nullptr);
     form->Show();
-    ASSERT_TRUE(RunUntil([this] { return GetForegroundWindow() == window->Handle(); }));
+    ASSERT_TRUE(WaitForKeys(window->Handle()));
   }
 
   HWND Native(const tk::TControl& control) const { return window->NativeOf(control); }
@@ -208,7 +189,7 @@ TEST_F(Win32GameTest, TextTypedOrWrittenCrossesAsUtf16AndAWriteIsNeverTakenForAn
     SCOPED_TRACE(write.what);
     changes.clear();
     form->Edit1->SetText(write.text);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(tk::WindowText(Native(*form->Edit1)), write.shown);
     EXPECT_EQ(changes, std::vector<std::string>{write.text}) << "once, from the write alone";
     EXPECT_EQ(form->Edit1->Text(), write.text);
@@ -294,6 +275,55 @@ TEST_F(Win32GameTest, ReportIsAnErrorBoxOwnedByTheWindowWithOkTheDefault) {
   }
 }
 
+// The task bar gives its button to the window that owns the game's: titled with the
+// application's title and bearing its icon, while the game's window keeps "Form1".
+TEST_F(Win32GameTest, TaskBarWindowBearsTheTitleAndMinimisesAndRestoresTheGameWithIt) {
+  HWND main = window->Handle();
+  HWND task_bar = GetWindow(main, GW_OWNER);
+  ASSERT_NE(task_bar, nullptr);
+  EXPECT_EQ(tk::WindowText(task_bar), L"win32_backend_tests");
+  EXPECT_TRUE(IsWindowVisible(task_bar));
+  EXPECT_EQ(GetWindow(task_bar, GW_OWNER), nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(task_bar, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+  EXPECT_EQ(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_NE(SendMessageW(task_bar, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_NE(SendMessageW(task_bar, WM_GETICON, ICON_SMALL, 0), 0);
+  RECT before{};
+  GetWindowRect(main, &before);
+
+  // Minimised from its own title bar, the game hides with its task bar button.
+  SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(PumpUntil([&] { return IsIconic(task_bar) && !IsWindowVisible(main); }));
+  // A click on the button restores both, with the focus back in the box, where it was.
+  SendMessageW(task_bar, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(PumpUntil([&] {
+    return !IsIconic(task_bar) && IsWindowVisible(main) && GetForegroundWindow() == main &&
+           GetFocus() == Native(*form->Edit1);
+  }));
+  RECT after{};
+  GetWindowRect(main, &after);
+  EXPECT_TRUE(EqualRect(&before, &after));
+  EXPECT_FALSE(app.Terminated());
+}
+
+// Close on the task bar button asks the game, which would end; while its report is open it
+// leaves the report to be answered.
+TEST_F(Win32GameTest, TaskBarCloseWhileTheReportIsOpenEndsNothing) {
+  bool report_still_open = false;
+  on_report = [&](HWND box) {
+    HWND task_bar = GetWindow(GetWindow(box, GW_OWNER), GW_OWNER);
+    SendMessageW(task_bar, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PumpMessages();
+    report_still_open = IsWindowVisible(box) != FALSE;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  SetTimer(nullptr, 0, 10, &WatchReport);
+  EXPECT_EQ(backend.ShowErrorReport(app.Title(), "text"), tk::ReportAnswer::Ok);
+  PumpMessages();
+  EXPECT_TRUE(report_still_open);
+  EXPECT_FALSE(app.Terminated());
+}
+
 // Windows repeats a held key as further key-downs with the repeat bit set, and one key-up.
 TEST_F(Win32GameTest, KeyHeldWithWindowsRepeatsClicksTheFocusedButtonOnceOnItsRelease) {
   int clicks = 0;
@@ -305,11 +335,11 @@ TEST_F(Win32GameTest, KeyHeldWithWindowsRepeatsClicksTheFocusedButtonOnceOnItsRe
     const std::uint64_t start = GetTickCount();
     SendKey(key, 0, start);
     for (std::uint64_t at = start + 500; at < start + 1000; at += 33) SendKey(key, 0, at);
-    RunUntil([] { return false; }, 100);
+    PumpUntil([] { return false; }, 100);
     EXPECT_EQ(clicks, 0) << "nothing while the key is held";
     SendKey(key, KEYEVENTF_KEYUP, start + 1000);
-    EXPECT_TRUE(RunUntil([&clicks] { return clicks > 0; }));
-    RunUntil([] { return false; }, 200);
+    EXPECT_TRUE(PumpUntil([&clicks] { return clicks > 0; }));
+    PumpUntil([] { return false; }, 200);
     EXPECT_EQ(clicks, 1);
   }
 }
@@ -330,6 +360,8 @@ TEST(Win32CloseTest, AltF4AndTheSystemMenuCloseAskTheApplicationToEnd) {
        }},
       {"Close from the system menu",
        [](HWND main) { PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Close on the task bar button",
+       [](HWND main) { PostMessageW(GetWindow(main, GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
@@ -340,9 +372,9 @@ TEST(Win32CloseTest, AltF4AndTheSystemMenuCloseAskTheApplicationToEnd) {
     own_app.CreateForm(own_form);
     auto* own_window = dynamic_cast<tk::Win32FormWindow*>(own_form->Peer());
     own_form->Show();
-    ASSERT_TRUE(RunUntil([&] { return GetForegroundWindow() == own_window->Handle(); }));
+    ASSERT_TRUE(WaitForKeys(own_window->Handle()));
     way.close(own_window->Handle());
-    EXPECT_TRUE(RunUntil([&] { return own_app.Terminated(); }));
+    EXPECT_TRUE(PumpUntil([&] { return own_app.Terminated(); }));
   }
 }
 

@@ -30,11 +30,7 @@ class Win32Driver : public Driver {
                         reinterpret_cast<DWORD_PTR>(&moves_));
     }
     form_->Show();
-    // Keys go to the foreground window's focus; the window manager makes it so.
-    if (!RunUntil([this] { return GetForegroundWindow() == window_->Handle(); }, 2000)) {
-      SetForegroundWindow(window_->Handle());
-    }
-    EXPECT_TRUE(RunUntil([this] { return GetForegroundWindow() == window_->Handle(); }, 5000));
+    EXPECT_TRUE(WaitForKeys(window_->Handle()));
     answering_driver = this;
     watcher_ = SetTimer(nullptr, 0, 10, &WatchReports);
   }
@@ -56,18 +52,18 @@ class Win32Driver : public Driver {
     const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
     PostMessageW(native, WM_LBUTTONDOWN, MK_LBUTTON, middle);
     PostMessageW(native, WM_LBUTTONUP, 0, middle);
-    Pump();
+    PumpMessages();
   }
   void ClickAt(int x, int y) override {
     PostMessageW(window_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     PostMessageW(window_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    Pump();
+    PumpMessages();
   }
   void Type(const std::string& characters) override {
     ASSERT_NE(dynamic_cast<const tk::TEdit*>(Focused()), nullptr) << "no box has the focus";
     for (const wchar_t unit : tk::ToWide(characters)) {
       SendUnicodeStroke(unit);
-      Pump();
+      PumpMessages();
     }
   }
   void Press(Key key) override {
@@ -78,27 +74,19 @@ class Win32Driver : public Driver {
     SendKeyStroke(virtual_key, extended, 0);
     SendKeyStroke(virtual_key, extended | KEYEVENTF_KEYUP, 0);
     if (key == Key::ShiftTab) SendKeyStroke(VK_SHIFT, KEYEVENTF_KEYUP, 0);
-    Pump();
+    PumpMessages();
   }
   void KeyDown(ClickKey key, std::uint64_t time) override {
     SendKeyStroke(VirtualKeyOf(key), 0, time);
-    Pump();
+    PumpMessages();
   }
   void KeyUp(ClickKey key, std::uint64_t time) override {
     SendKeyStroke(VirtualKeyOf(key), KEYEVENTF_KEYUP, time);
-    Pump();
+    PumpMessages();
   }
 
   bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(bound_ms);
-    while (!done()) {
-      const ULONGLONG now = GetTickCount64();
-      if (now >= end) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE,
-                                static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)), QS_ALLINPUT);
-      Pump();
-    }
-    return true;
+    return PumpUntil(done, bound_ms);
   }
   void RunFor(int ms) override {
     RunUntil([] { return false; }, ms);
@@ -158,16 +146,6 @@ class Win32Driver : public Driver {
   static constexpr UINT_PTR kMoveCounter = 2;
 
   static WORD VirtualKeyOf(ClickKey key) { return key == ClickKey::Space ? VK_SPACE : VK_RETURN; }
-
-  // Dispatches every message waiting, as the program's loop would.
-  static void Pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
 
   static LRESULT CALLBACK CountMoves(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                      UINT_PTR, DWORD_PTR data) {

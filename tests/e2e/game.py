@@ -114,6 +114,9 @@ class Game:
         self.scale = display.scale
         self.app: App = display.launch(argv or [str(programs(display)[0])])
         self.window: Window = self.app.wait_window(TITLE, startup_timeout)
+        # The Windows program's task bar window bears the report's title too, and is there
+        # before any report can be.
+        self._not_reports = {window.wid for window in self.app.windows(REPORT_TITLE)}
         self._target: Optional[Window] = None
 
     @classmethod
@@ -240,7 +243,8 @@ class Game:
         return frame.crop(line).covered([target.moved(-line.x, -line.y)])
 
     def reports(self) -> list[Window]:
-        return [window for window in self.app.windows(REPORT_TITLE) if window.viewable()]
+        return [window for window in self.app.windows(REPORT_TITLE)
+                if window.wid not in self._not_reports and window.viewable()]
 
     def wait_report(self, timeout: float = 5.0) -> Window:
         report = wait_until(self.reports, timeout, f"an error report titled {REPORT_TITLE!r}")[0]

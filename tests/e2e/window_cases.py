@@ -28,15 +28,7 @@ def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Di
                  "_NET_WM_ICON; all six are checked inside the program (exe_icon_check.py)")
         check_equal(sorted(window.icon_sizes()), [(size, size) for size in sizes],
                     "_NET_WM_ICON image sizes")
-        name = window.task_bar_name()
-        if display.windows_programs and name == TITLE:
-            # Known: the Windows backend gives the window a task bar button of its own, which
-            # shows its caption; only an owner window with the application's title would
-            # show that. Anything else still fails.
-            note(f"{display.description}: KNOWN FAULT: the task bar button reads {name!r}, "
-                 f"not the application title {APPLICATION_TITLE!r}")
-        else:
-            check_equal(name, APPLICATION_TITLE, "the task bar's name")
+        check_equal(window.task_bar_name(), APPLICATION_TITLE, "the task bar's name")
     else:
         note(f"{display.description}: no window state, icon or icon name to read; task bars "
              "take name and icon from the desktop entry the app id names, checked instead")

@@ -130,8 +130,11 @@ def program_pid(display: Display, exe: str) -> int | None:
     return None
 
 
-def game_window(display: Display, pid: int) -> Window:
-    return next(window for window in display.clients() if window.pid() == pid)
+def game_window(display: Display, pid: int) -> Window | None:
+    """The game's window among the process's (its task bar window is another)."""
+    return next((window for window in display.clients()
+                 if window.pid() == pid and window.title() == "Form1" and window.viewable()),
+                None)
 
 
 def places(wine: Wine) -> tuple[str, str, str]:
@@ -185,8 +188,9 @@ def check(wine: Wine, display: Display, installer: Path, exe: Path, version: str
     installed_exe = folder_win + r"\aimclick.exe"
     pid = wait_until(lambda: program_pid(display, installed_exe), 30,
                      f"a window of {installed_exe}")
-    window = game_window(display, pid)
-    expect(window.title() == "Form1", f"the installed game shows its window {window!r}, Form1")
+    window = wait_until(lambda: game_window(display, pid), 10,
+                        "the installed game to show its window, Form1")
+    passed("the installed game shows its window, Form1")
     window.close()
     wait_until(lambda: not program_of(pid), 10, "the game to end once closed")
     passed("closing the window ends the game")

@@ -3,6 +3,8 @@
 //   (win32_icon, made from the carried images), form peers (win32_form_window), countdowns and
 //   one-shots on thread timers (win32_countdowns), the modal error report (win32_report,
 //   MessageBoxW), the GetMessage loop, EndProcess by ExitProcess;
+// - the task bar's window (win32_application_window), titled with the application's title and
+//   owning the forms' windows;
 // - FormPeer (Win32FormWindow): a top-level window with native EDIT and BUTTON children, the
 //   drawn controls painted from WM_PAINT, focus, text measured in the system's message font;
 // - the natives' keys (win32_native_controls): Tab, Shift+Tab and the arrows to the core, and
@@ -15,7 +17,9 @@
 #include <cstdio>
 #include <string>
 
+#include "../../core/application.h"
 #include "../../core/backend_events.h"
+#include "win32_application_window.h"
 #include "win32_form_window.h"
 #include "win32_report.h"
 #include "win32_text.h"
@@ -56,9 +60,16 @@ void Win32Backend::SetApplicationIcon(const IconImages& icon) {
 }
 
 std::unique_ptr<FormPeer> Win32Backend::CreateFormPeer(TForm& form) {
-  auto window = std::make_unique<Win32FormWindow>(form);
+  if (!application_window_) {
+    application_window_ = std::make_unique<Win32ApplicationWindow>(form.Application().Title());
+    if (icon_) icon_->SetOn(application_window_->Handle());
+  }
+  auto window = std::make_unique<Win32FormWindow>(form, application_window_->Handle());
   if (icon_) icon_->SetOn(window->Handle());
-  if (main_window_ == nullptr) main_window_ = window->Handle();
+  if (main_window_ == nullptr) {
+    main_window_ = window->Handle();
+    application_window_->SetMainForm(main_window_);
+  }
   return window;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "../../core/backend.h"
+#include "win32_application_window.h"
 #include "win32_countdowns.h"
 #include "win32_icon.h"
 
@@ -33,6 +34,8 @@ class Win32Backend : public Backend {
  private:
   Win32Countdowns countdowns_;
   std::unique_ptr<Win32Icon> icon_;
+  // Made with the first form, whose title it needs; outlives the forms' windows, which it owns.
+  std::unique_ptr<Win32ApplicationWindow> application_window_;
   HWND main_window_ = nullptr;  // the first form's window, which owns the error report
 };
 

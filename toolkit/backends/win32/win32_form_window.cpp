@@ -79,8 +79,11 @@ class Win32FormPainter : public FormPainter {
 
 }  // namespace
 
-Win32FormWindow::Win32FormWindow(TForm& form)
-    : form_(form), font_(CreateMessageFont()), background_(ToColorRef(form.Color())) {
+Win32FormWindow::Win32FormWindow(TForm& form, HWND owner)
+    : form_(form),
+      font_(CreateMessageFont()),
+      background_(ToColorRef(form.Color())),
+      owner_(owner) {
   measure_dc_ = CreateCompatibleDC(nullptr);
   SelectObject(measure_dc_, font_);
   TEXTMETRICW metrics{};
@@ -92,7 +95,7 @@ Win32FormWindow::Win32FormWindow(TForm& form)
   RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
   AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
   window_ = CreateWindowExW(0, kClassName, ToWide(form.Caption()).c_str(), kStyle, form.Left(),
-                            form.Top(), outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                            form.Top(), outer.right - outer.left, outer.bottom - outer.top, owner,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) throw std::runtime_error("Cannot create the window");
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -135,6 +138,7 @@ void Win32FormWindow::PlaceNative(const TControl& control, HWND native) const {
 }
 
 void Win32FormWindow::Show() {
+  if (owner_ != nullptr) ShowWindow(owner_, SW_SHOWNA);  // its task bar button
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
 }
@@ -301,6 +305,14 @@ LRESULT Win32FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFOCUS:
       if (focused_ != nullptr && IsWindow(focused_)) SetFocus(focused_);
       return 0;
+    case WM_SYSCOMMAND:
+      // An owned window minimised alone would lie on the desktop as a bare caption: the owner
+      // minimises instead, which hides the window until the task bar button restores both.
+      if ((wparam & 0xFFF0) == SC_MINIMIZE && owner_ != nullptr) {
+        ShowWindow(owner_, SW_MINIMIZE);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       // The core decides: the window closes without a question and the application ends.
       events::CloseRequest(form_);

@@ -13,10 +13,11 @@ namespace tk {
 // A form's top-level window. Edit boxes and buttons are native child windows, and the window
 // clips them, so they always lie above what it draws itself: the drawn controls, which the
 // core paints through a FormPainter from WM_PAINT. The core decides their order, where a click
-// on the surface goes, where the focus moves and when a control moves.
+// on the surface goes, where the focus moves and when a control moves. Its owner, when it has
+// one, stands for it in the task bar and minimises for it.
 class Win32FormWindow : public FormPeer {
  public:
-  explicit Win32FormWindow(TForm& form);
+  Win32FormWindow(TForm& form, HWND owner);
   ~Win32FormWindow() override;
 
   void Show() override;
@@ -47,6 +48,7 @@ class Win32FormWindow : public FormPeer {
   HDC measure_dc_ = nullptr;  // holds the font, for TextExtent
   COLORREF background_ = 0;
   HWND window_ = nullptr;
+  HWND owner_ = nullptr;
   std::map<const TControl*, std::unique_ptr<NativeControl>> controls_;
   std::map<const TControl*, HWND> natives_;
   std::map<HWND, TWinControl*> by_native_;

@@ -1,0 +1,97 @@
+#include "win32_application_window.h"
+
+#include <stdexcept>
+
+#include "win32_text.h"
+
+namespace tk {
+namespace {
+
+constexpr wchar_t kClassName[] = L"AimclickApplication";
+// A caption and a system menu give it a task bar button with Restore, Minimise and Close.
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
+
+void RegisterApplicationClass() {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = DefWindowProcW;  // replaced by the window's own at creation
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = kClassName;
+  RegisterClassExW(&window_class);  // fails harmlessly when it is already registered
+}
+
+}  // namespace
+
+Win32ApplicationWindow::Win32ApplicationWindow(const std::string& title) {
+  RegisterApplicationClass();
+  // Of no size, in the middle of the screen, where the system would animate its minimising.
+  window_ = CreateWindowExW(0, kClassName, ToWide(title).c_str(), kStyle,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
+                            0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window_ == nullptr) throw std::runtime_error("Cannot create the window");
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+}
+
+Win32ApplicationWindow::~Win32ApplicationWindow() {
+  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  DestroyWindow(window_);
+}
+
+HWND Win32ApplicationWindow::MainForm() const {
+  return main_form_ != nullptr && IsWindow(main_form_) ? main_form_ : nullptr;
+}
+
+LRESULT CALLBACK Win32ApplicationWindow::WindowProc(HWND window, UINT message, WPARAM wparam,
+                                                    LPARAM lparam) {
+  auto* self = reinterpret_cast<Win32ApplicationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT Win32ApplicationWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  const HWND form = MainForm();
+  switch (message) {
+    case WM_ACTIVATE:
+      // Chosen from the task bar or Alt+Tab: the form, or the report it shows, takes over.
+      if (form != nullptr && LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0) {
+        SetActiveWindow(GetLastActivePopup(form));
+        return 0;
+      }
+      break;
+    case WM_MOUSEACTIVATE:
+      // Of no size, it is never clicked on Windows. Wine asks this when the X window manager
+      // focuses its X window (on the window's first showing, or a click on a Linux task bar
+      // entry): the answer sends the focus to the form instead of through this window.
+      return MA_NOACTIVATE;
+    case WM_SIZE:
+      // Minimised from the form, the task bar or the system, it takes the form with it, and
+      // brings it back when restored. (Windows would hide an owned window by itself; Wine
+      // does not.)
+      if (wparam == SIZE_MINIMIZED && form != nullptr && IsWindowVisible(form)) {
+        ShowWindow(form, SW_HIDE);
+        form_hidden_ = true;
+      } else if (wparam != SIZE_MINIMIZED && form_hidden_) {
+        form_hidden_ = false;
+        if (form != nullptr) {
+          ShowWindow(form, SW_SHOW);
+          SetActiveWindow(GetLastActivePopup(form));
+        }
+      }
+      return 0;
+    case WM_CLOSE:
+      // The form decides, as for its own close button; while it is disabled by its report,
+      // the report is brought forward instead. Never destroyed here: it owns the forms.
+      if (form != nullptr && IsWindowEnabled(form)) {
+        PostMessageW(form, WM_CLOSE, 0, 0);
+      } else if (form != nullptr) {
+        SetActiveWindow(GetLastActivePopup(form));
+      }
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+}  // namespace tk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace tk {
+
+// The window the task bar and Alt+Tab show for the application: titled with the application's
+// title, it owns the forms' windows, which therefore have no task bar button of their own and
+// keep their captions. It has no size, so nothing of it is ever seen; it hands activation to
+// the main form, minimises for it and passes a close on to it.
+class Win32ApplicationWindow {
+ public:
+  explicit Win32ApplicationWindow(const std::string& title);
+  ~Win32ApplicationWindow();
+  Win32ApplicationWindow(const Win32ApplicationWindow&) = delete;
+  Win32ApplicationWindow& operator=(const Win32ApplicationWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  void SetMainForm(HWND form) { main_form_ = form; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  HWND MainForm() const;
+
+  HWND window_ = nullptr;
+  HWND main_form_ = nullptr;
+  bool form_hidden_ = false;  // hidden by the minimising, shown again by the restoring
+};
+
+}  // namespace tk
