@@ -306,21 +306,35 @@ TEST_F(Win32GameTest, TaskBarWindowBearsTheTitleAndMinimisesAndRestoresTheGameWi
   EXPECT_FALSE(app.Terminated());
 }
 
-// Close on the task bar button asks the game, which would end; while its report is open it
-// leaves the report to be answered.
-TEST_F(Win32GameTest, TaskBarCloseWhileTheReportIsOpenEndsNothing) {
-  bool report_still_open = false;
+// While the report is open, the task bar's window minimises and restores it with the game's
+// window, and its Close ends nothing: the report is left to be answered.
+TEST_F(Win32GameTest, TaskBarWindowKeepsTheOpenReportAnswerable) {
+  bool hidden_with_the_window = false;
+  bool restored_in_front = false;
+  bool open_after_close = false;
   on_report = [&](HWND box) {
     HWND task_bar = GetWindow(GetWindow(box, GW_OWNER), GW_OWNER);
+    SendMessageW(task_bar, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    hidden_with_the_window = PumpUntil(
+        [&] { return !IsWindowVisible(box) && !IsWindowVisible(window->Handle()); }, 5000);
+    SendMessageW(task_bar, WM_SYSCOMMAND, SC_RESTORE, 0);
+    restored_in_front = PumpUntil(
+        [&] {
+          return IsWindowVisible(box) && IsWindowVisible(window->Handle()) &&
+                 GetForegroundWindow() == box;
+        },
+        5000);
     SendMessageW(task_bar, WM_SYSCOMMAND, SC_CLOSE, 0);
     PumpMessages();
-    report_still_open = IsWindowVisible(box) != FALSE;
+    open_after_close = IsWindowVisible(box) != FALSE;
     PostMessageW(box, WM_COMMAND, IDOK, 0);
   };
   SetTimer(nullptr, 0, 10, &WatchReport);
   EXPECT_EQ(backend.ShowErrorReport(app.Title(), "text"), tk::ReportAnswer::Ok);
   PumpMessages();
-  EXPECT_TRUE(report_still_open);
+  EXPECT_TRUE(hidden_with_the_window);
+  EXPECT_TRUE(restored_in_front);
+  EXPECT_TRUE(open_after_close);
   EXPECT_FALSE(app.Terminated());
 }
 

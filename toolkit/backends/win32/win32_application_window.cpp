@@ -20,6 +20,15 @@ void RegisterApplicationClass() {
   RegisterClassExW(&window_class);  // fails harmlessly when it is already registered
 }
 
+// Whether `owner` owns the window, or owns a window that owns it, and so on. (Wine's
+// GetAncestor with GA_ROOTOWNER stops at the first owner.)
+bool OwnedBy(HWND window, HWND owner) {
+  for (HWND up = GetWindow(window, GW_OWNER); up != nullptr; up = GetWindow(up, GW_OWNER)) {
+    if (up == owner) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Win32ApplicationWindow::Win32ApplicationWindow(const std::string& title) {
@@ -40,6 +49,33 @@ Win32ApplicationWindow::~Win32ApplicationWindow() {
 
 HWND Win32ApplicationWindow::MainForm() const {
   return main_form_ != nullptr && IsWindow(main_form_) ? main_form_ : nullptr;
+}
+
+// Minimised from the form, the task bar or the system, it takes the form and the form's report
+// with it, and brings them back when restored. Windows would hide and show owned windows by
+// itself, but Wine leaves them be, and its window manager keeps them minimised.
+void Win32ApplicationWindow::HideOwnedWindows() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* self = reinterpret_cast<Win32ApplicationWindow*>(data);
+        if (IsWindowVisible(window) && OwnedBy(window, self->window_)) {
+          self->hidden_.push_back(window);  // topmost first
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(this));
+  for (HWND window : hidden_) ShowWindow(window, SW_HIDE);
+}
+
+void Win32ApplicationWindow::ShowHiddenWindows() {
+  if (hidden_.empty()) return;
+  // Bottom first, so that the report comes back above the form.
+  for (auto window = hidden_.rbegin(); window != hidden_.rend(); ++window) {
+    if (IsWindow(*window)) ShowWindow(*window, SW_SHOW);
+  }
+  hidden_.clear();
+  if (const HWND form = MainForm()) SetActiveWindow(GetLastActivePopup(form));
 }
 
 LRESULT CALLBACK Win32ApplicationWindow::WindowProc(HWND window, UINT message, WPARAM wparam,
@@ -65,18 +101,10 @@ LRESULT Win32ApplicationWindow::Handle(UINT message, WPARAM wparam, LPARAM lpara
       // entry): the answer sends the focus to the form instead of through this window.
       return MA_NOACTIVATE;
     case WM_SIZE:
-      // Minimised from the form, the task bar or the system, it takes the form with it, and
-      // brings it back when restored. (Windows would hide an owned window by itself; Wine
-      // does not.)
-      if (wparam == SIZE_MINIMIZED && form != nullptr && IsWindowVisible(form)) {
-        ShowWindow(form, SW_HIDE);
-        form_hidden_ = true;
-      } else if (wparam != SIZE_MINIMIZED && form_hidden_) {
-        form_hidden_ = false;
-        if (form != nullptr) {
-          ShowWindow(form, SW_SHOW);
-          SetActiveWindow(GetLastActivePopup(form));
-        }
+      if (wparam == SIZE_MINIMIZED) {
+        HideOwnedWindows();
+      } else {
+        ShowHiddenWindows();
       }
       return 0;
     case WM_CLOSE:

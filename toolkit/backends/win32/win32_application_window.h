@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -24,10 +25,12 @@ class Win32ApplicationWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   HWND MainForm() const;
+  void HideOwnedWindows();
+  void ShowHiddenWindows();
 
   HWND window_ = nullptr;
   HWND main_form_ = nullptr;
-  bool form_hidden_ = false;  // hidden by the minimising, shown again by the restoring
+  std::vector<HWND> hidden_;  // hidden by the minimising, shown again by the restoring
 };
 
 }  // namespace tk
