@@ -167,6 +167,36 @@ TEST_F(Win32GameTest, WindowIsTheStoredLayoutWithNativeControlsInTheMessageFont)
   EXPECT_EQ(window->TextExtent(form->Label1->Caption()).height, size.cy);
 }
 
+// The target may jump partly over the score box: it lies above the box there, so a click on
+// its middle still hits it.
+TEST_F(Win32GameTest, TargetOverTheScoreBoxLiesAboveIt) {
+  int hits = 0;
+  form->Button1->OnClick = [&hits](tk::TObject*) { ++hits; };
+  // Wide enough to show the box, which lies beyond the window's first width.
+  SetWindowPos(window->Handle(), nullptr, 0, 0, 800, 600,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  form->Button1->SetLeft(495);
+  form->Button1->SetTop(2);
+  PumpMessages();
+  const POINT middle{495 + 12, 2 + 11};
+  ASSERT_EQ(ChildWindowFromPointEx(window->Handle(), middle, CWP_SKIPINVISIBLE),
+            Native(*form->Button1));
+  RECT box{};
+  GetWindowRect(Native(*form->Edit1), &box);
+  MapWindowPoints(HWND_DESKTOP, window->Handle(), reinterpret_cast<POINT*>(&box), 2);
+  ASSERT_TRUE(PtInRect(&box, middle)) << "the target's middle lies inside the box";
+
+  POINT on_screen = middle;
+  ClientToScreen(window->Handle(), &on_screen);
+  SetCursorPos(on_screen.x, on_screen.y);
+  INPUT click[2]{};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+  EXPECT_TRUE(PumpUntil([&hits] { return hits > 0; }, 5000));
+}
+
 TEST_F(Win32GameTest, TextTypedOrWrittenCrossesAsUtf16AndAWriteIsNeverTakenForAnEdit) {
   struct Write {
     const char* what;

@@ -107,6 +107,9 @@ Win32FormWindow::Win32FormWindow(TForm& form, HWND owner)
         NativeControl{*control, [this](HWND window) { focused_ = window; }});
     HWND window = CreateNativeControl(window_, *native, font_);
     if (window == nullptr) continue;
+    // Each lies above those made before it, as on the other backends: the target passes over
+    // the score box, where it can still be hit, not under it.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     PlaceNative(*control, window);
     natives_[control] = window;
     by_native_[window] = control;
