@@ -5,10 +5,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "deviation_json.h"
 #include "game_controls.h"
 #include "launch.h"
 #include "move_watch.h"
-#include "stats.h"
 
 namespace {
 
@@ -238,21 +238,11 @@ namespace {
 void WriteDeviation(JsonWriter& json, std::string_view key, const std::vector<double>& periods,
                     std::int64_t interval) {
   std::vector<double> deviation;
-  std::vector<double> away;
-  for (const double period : periods) {
-    deviation.push_back(period - static_cast<double>(interval));
-    away.push_back(std::abs(deviation.back()));
-  }
+  for (const double period : periods) deviation.push_back(period - static_cast<double>(interval));
   json.Key(key);
   json.BeginObject();
   json.Field("periods_ms", periods);
-  if (!periods.empty()) {
-    const Summary summary = Summarize(away);
-    json.Field("mean_deviation_ms", Summarize(deviation).mean);
-    json.Field("abs_deviation_p50_ms", summary.p50);
-    json.Field("abs_deviation_p99_ms", summary.p99);
-    json.Field("abs_deviation_max_ms", summary.max);
-  }
+  WriteDeviationFields(json, deviation);
   json.EndObject();
 }
 

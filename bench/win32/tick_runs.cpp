@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "deviation_json.h"
 #include "json_writer.h"
-#include "stats.h"
 
 double NowMs() {
   static const double per_ms = [] {
@@ -39,15 +39,7 @@ void WriteDeviation(JsonWriter& json, std::string_view key, const std::vector<do
   json.Key(key);
   json.BeginObject();
   json.Field("count", static_cast<std::int64_t>(deviation.size()));
-  if (!deviation.empty()) {
-    std::vector<double> away;
-    for (const double d : deviation) away.push_back(d < 0 ? -d : d);
-    const Summary summary = Summarize(away);
-    json.Field("mean_deviation_ms", Summarize(deviation).mean);
-    json.Field("abs_deviation_p50_ms", summary.p50);
-    json.Field("abs_deviation_p99_ms", summary.p99);
-    json.Field("abs_deviation_max_ms", summary.max);
-  }
+  WriteDeviationFields(json, deviation);
   json.EndObject();
 }
 
