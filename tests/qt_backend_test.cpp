@@ -71,6 +71,19 @@ TEST_F(QtGameTest, WindowHasTheStoredGeometryTextsAndNativeControls) {
   }
 }
 
+// The target may jump partly over the score box: it lies above the box there, so a click on
+// its middle still hits it.
+TEST_F(QtGameTest, TargetOverTheScoreBoxLiesAboveIt) {
+  window->resize(760, 620);  // wide enough to show the box
+  Form1->Button1->SetLeft(495);
+  Form1->Button1->SetTop(2);
+  const QPoint middle = Target()->geometry().center();
+  ASSERT_TRUE(Box()->geometry().contains(middle));
+  EXPECT_EQ(window->childAt(middle), Target());
+  QTest::mouseClick(window->childAt(middle), Qt::LeftButton);
+  EXPECT_EQ(Box()->text(), "1");
+}
+
 TEST_F(QtGameTest, FocusStartsOnTheSelectedBoxAndKeysWalkTheControls) {
   EXPECT_TRUE(Box()->hasFocus());
   EXPECT_EQ(Box()->selectedText(), "0");
