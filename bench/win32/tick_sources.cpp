@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "toolkit/backends/win32/win32_countdowns.h"
+#include "toolkit/backends/win32/win32_window_class.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -20,18 +21,10 @@ constexpr wchar_t kWindowClass[] = L"tick_bench.TickWindow";
 class TickWindow {
  public:
   explicit TickWindow(std::function<void()> tick) : tick_(std::move(tick)) {
-    static const bool registered = [] {
-      WNDCLASSEXW description{};
-      description.cbSize = sizeof(description);
-      description.lpfnWndProc = WindowProc;
-      description.hInstance = GetModuleHandleW(nullptr);
-      description.lpszClassName = kWindowClass;
-      return RegisterClassExW(&description) != 0;
-    }();
-    if (!registered) return;
+    tk::RegisterWindowClass(kWindowClass);
     window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (window_ != nullptr) tk::AttachWindowProc(window_, this, &WindowProc);
   }
   ~TickWindow() { DestroyWindow(window_); }
   TickWindow(const TickWindow&) = delete;
@@ -42,8 +35,7 @@ class TickWindow {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_TIMER || message == kTick) {
-      if (auto* self = reinterpret_cast<TickWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-        self->tick_();
+      if (auto* self = tk::WindowObject<TickWindow>(window)) self->tick_();
       return 0;
     }
     return DefWindowProcW(window, message, wparam, lparam);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "win32_text.h"
+#include "win32_window_class.h"
 
 namespace tk {
 namespace {
@@ -10,15 +11,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"AimclickApplication";
 // A caption and a system menu give it a task bar button with Restore, Minimise and Close.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
-
-void RegisterApplicationClass() {
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = DefWindowProcW;  // replaced by the window's own at creation
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = kClassName;
-  RegisterClassExW(&window_class);  // fails harmlessly when it is already registered
-}
 
 // Whether `owner` owns the window, or owns a window that owns it, and so on. (Wine's
 // GetAncestor with GA_ROOTOWNER stops at the first owner.)
@@ -32,18 +24,17 @@ bool OwnedBy(HWND window, HWND owner) {
 }  // namespace
 
 Win32ApplicationWindow::Win32ApplicationWindow(const std::string& title) {
-  RegisterApplicationClass();
+  RegisterWindowClass(kClassName);
   // Of no size, in the middle of the screen, where the system would animate its minimising.
   window_ = CreateWindowExW(0, kClassName, ToWide(title).c_str(), kStyle,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
                             0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) throw std::runtime_error("Cannot create the window");
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  AttachWindowProc(window_, this, &WindowProc);
 }
 
 Win32ApplicationWindow::~Win32ApplicationWindow() {
-  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  AttachWindowProc(window_, nullptr, &WindowProc);  // its last messages go to no object
   DestroyWindow(window_);
 }
 
@@ -75,12 +66,17 @@ void Win32ApplicationWindow::ShowHiddenWindows() {
     if (IsWindow(*window)) ShowWindow(*window, SW_SHOW);
   }
   hidden_.clear();
+  ActivateForm();
+}
+
+// The form takes over, or the report it shows while it is disabled.
+void Win32ApplicationWindow::ActivateForm() const {
   if (const HWND form = MainForm()) SetActiveWindow(GetLastActivePopup(form));
 }
 
 LRESULT CALLBACK Win32ApplicationWindow::WindowProc(HWND window, UINT message, WPARAM wparam,
                                                     LPARAM lparam) {
-  auto* self = reinterpret_cast<Win32ApplicationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowObject<Win32ApplicationWindow>(window);
   if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
   return self->Handle(message, wparam, lparam);
 }
@@ -89,9 +85,9 @@ LRESULT Win32ApplicationWindow::Handle(UINT message, WPARAM wparam, LPARAM lpara
   const HWND form = MainForm();
   switch (message) {
     case WM_ACTIVATE:
-      // Chosen from the task bar or Alt+Tab: the form, or the report it shows, takes over.
+      // Chosen from the task bar or Alt+Tab.
       if (form != nullptr && LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0) {
-        SetActiveWindow(GetLastActivePopup(form));
+        ActivateForm();
         return 0;
       }
       break;
@@ -112,8 +108,8 @@ LRESULT Win32ApplicationWindow::Handle(UINT message, WPARAM wparam, LPARAM lpara
       // the report is brought forward instead. Never destroyed here: it owns the forms.
       if (form != nullptr && IsWindowEnabled(form)) {
         PostMessageW(form, WM_CLOSE, 0, 0);
-      } else if (form != nullptr) {
-        SetActiveWindow(GetLastActivePopup(form));
+      } else {
+        ActivateForm();
       }
       return 0;
     default:

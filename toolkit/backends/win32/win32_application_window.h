@@ -20,11 +20,13 @@ class Win32ApplicationWindow {
 
   HWND Handle() const { return window_; }
   void SetMainForm(HWND form) { main_form_ = form; }
+  // The main form's window while it exists, or null.
+  HWND MainForm() const;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
-  HWND MainForm() const;
+  void ActivateForm() const;
   void HideOwnedWindows();
   void ShowHiddenWindows();
 

@@ -60,16 +60,14 @@ void Win32Backend::SetApplicationIcon(const IconImages& icon) {
 }
 
 std::unique_ptr<FormPeer> Win32Backend::CreateFormPeer(TForm& form) {
-  if (!application_window_) {
+  const bool first = !application_window_;
+  if (first) {
     application_window_ = std::make_unique<Win32ApplicationWindow>(form.Application().Title());
     if (icon_) icon_->SetOn(application_window_->Handle());
   }
   auto window = std::make_unique<Win32FormWindow>(form, application_window_->Handle());
   if (icon_) icon_->SetOn(window->Handle());
-  if (main_window_ == nullptr) {
-    main_window_ = window->Handle();
-    application_window_->SetMainForm(main_window_);
-  }
+  if (first) application_window_->SetMainForm(window->Handle());
   return window;
 }
 
@@ -85,7 +83,8 @@ CountdownId Win32Backend::StartOneShot(std::uint32_t delay_ms, std::function<voi
 void Win32Backend::StopCountdown(CountdownId id) { countdowns_.Stop(id); }
 
 ReportAnswer Win32Backend::ShowErrorReport(const std::string& title, const std::string& text) {
-  const HWND owner = main_window_ != nullptr && IsWindow(main_window_) ? main_window_ : nullptr;
+  // Owned by the main form's window while there is one.
+  const HWND owner = application_window_ ? application_window_->MainForm() : nullptr;
   return ShowErrorReportBox(owner, title, text);
 }
 

@@ -35,8 +35,8 @@ class Win32Backend : public Backend {
   Win32Countdowns countdowns_;
   std::unique_ptr<Win32Icon> icon_;
   // Made with the first form, whose title it needs; outlives the forms' windows, which it owns.
+  // The first form's window is the main one, which owns the error report.
   std::unique_ptr<Win32ApplicationWindow> application_window_;
-  HWND main_window_ = nullptr;  // the first form's window, which owns the error report
 };
 
 }  // namespace tk

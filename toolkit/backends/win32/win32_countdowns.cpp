@@ -2,22 +2,18 @@
 
 #include <utility>
 
+#include "win32_window_class.h"
+
 namespace tk {
 namespace {
 constexpr wchar_t kClassName[] = L"AimclickCountdowns";
 }
 
 Win32Countdowns::Win32Countdowns() {
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = &Win32Countdowns::WindowProc;
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = kClassName;
-  RegisterClassExW(&window_class);  // fails harmlessly when it is already registered
+  RegisterWindowClass(kClassName);
   window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
-  if (window_ != nullptr)
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (window_ != nullptr) AttachWindowProc(window_, this, &WindowProc);
 }
 
 Win32Countdowns::~Win32Countdowns() {
@@ -66,7 +62,7 @@ void Win32Countdowns::Elapsed(CountdownId id) {
 LRESULT CALLBACK Win32Countdowns::WindowProc(HWND window, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
   if (message == WM_TIMER) {
-    auto* self = reinterpret_cast<Win32Countdowns*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<Win32Countdowns>(window);
     if (self != nullptr) self->Elapsed(static_cast<CountdownId>(wparam));
     return 0;
   }

@@ -12,6 +12,7 @@
 #include "../../core/edit.h"
 #include "../../core/image.h"
 #include "win32_text.h"
+#include "win32_window_class.h"
 
 namespace tk {
 namespace {
@@ -20,16 +21,6 @@ constexpr wchar_t kClassName[] = L"AimclickForm";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // An edit box is its font's height, plus a 2-pixel frame and a 2-pixel margin above and below.
 constexpr int kEditFrame = 8;
-
-void RegisterFormClass() {
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = DefWindowProcW;  // replaced by each window's own at creation
-  window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.lpszClassName = kClassName;
-  RegisterClassExW(&window_class);  // fails harmlessly when it is already registered
-}
 
 COLORREF ToColorRef(TColor color) {
   if (color == clBtnFace) return GetSysColor(COLOR_BTNFACE);
@@ -90,7 +81,7 @@ Win32FormWindow::Win32FormWindow(TForm& form, HWND owner)
   GetTextMetricsW(measure_dc_, &metrics);
   font_height_ = metrics.tmHeight;
 
-  RegisterFormClass();
+  RegisterWindowClass(kClassName, LoadCursorW(nullptr, IDC_ARROW));
   // The layout gives the client area; the outer window is larger by its frame and caption.
   RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
   AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
@@ -98,8 +89,7 @@ Win32FormWindow::Win32FormWindow(TForm& form, HWND owner)
                             form.Top(), outer.right - outer.left, outer.bottom - outer.top, owner,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) throw std::runtime_error("Cannot create the window");
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  AttachWindowProc(window_, this, &WindowProc);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
   for (TWinControl* control : form.TabOrderControls()) {
@@ -134,10 +124,15 @@ TWinControl* Win32FormWindow::ControlOf(HWND native) const {
   return found == by_native_.end() ? nullptr : found->second;
 }
 
+// An edit box is as high as its font needs; a button as the layout says.
+int Win32FormWindow::NativeHeight(const TControl& control) const {
+  return dynamic_cast<const TEdit*>(&control) != nullptr ? font_height_ + kEditFrame
+                                                         : control.Height();
+}
+
 void Win32FormWindow::PlaceNative(const TControl& control, HWND native) const {
-  const bool edit = dynamic_cast<const TEdit*>(&control) != nullptr;
   SetWindowPos(native, nullptr, control.Left(), control.Top(), control.Width(),
-               edit ? font_height_ + kEditFrame : control.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+               NativeHeight(control), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormWindow::Show() {
@@ -192,11 +187,10 @@ void Win32FormWindow::BoundsChanged(std::span<TControl* const> controls) {
       drawn_moved = true;
       continue;
     }
-    const bool edit = dynamic_cast<const TEdit*>(control) != nullptr;
     if (moves != nullptr) {
-      moves = DeferWindowPos(moves, native, nullptr, control->Left(), control->Top(),
-                             control->Width(), edit ? font_height_ + kEditFrame : control->Height(),
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+      moves =
+          DeferWindowPos(moves, native, nullptr, control->Left(), control->Top(), control->Width(),
+                         NativeHeight(*control), SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
   if (moves != nullptr) EndDeferWindowPos(moves);
@@ -274,7 +268,7 @@ void Win32FormWindow::Released(int x, int y) {
 
 LRESULT CALLBACK Win32FormWindow::WindowProc(HWND window, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
-  auto* self = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowObject<Win32FormWindow>(window);
   if (self == nullptr || !self->attached_) return DefWindowProcW(window, message, wparam, lparam);
   return self->Handle(message, wparam, lparam);
 }

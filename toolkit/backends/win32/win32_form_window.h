@@ -37,6 +37,7 @@ class Win32FormWindow : public FormPeer {
   void Paint();
   void Command(HWND native, WORD code);
   void WriteText(HWND native, const std::string& text);
+  int NativeHeight(const TControl& control) const;
   void PlaceNative(const TControl& control, HWND native) const;
   void InvalidateDrawn(const TGraphicControl& control, Change what);
   void Pressed(int x, int y);
