@@ -6,7 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,14 +15,9 @@
 #include "../core/form.h"
 #include "../core/layout.h"
 #include "icon_png.h"
+#include "tool_input.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteBytes(std::ostream& out, const std::string& name, const std::string& bytes) {
   out << "constexpr unsigned char " << name << "[] = {";
@@ -63,7 +58,7 @@ int main(int argc, char** argv) {
       const std::string flag = argv[i];
       const std::string value = argv[i + 1];
       if (flag == "--layout") {
-        std::string text = ReadFile(value);
+        std::string text = tk::ReadWholeFile(value);
         try {
           tk::TForm::CheckLayout(text);
         } catch (const tk::ELayoutError& e) {
@@ -72,10 +67,9 @@ int main(int argc, char** argv) {
         }
         layouts.emplace_back(tk::ParseLayout(text).class_name, std::move(text));
       } else if (flag == "--icon") {
-        const std::size_t eq = value.find('=');
-        if (eq == std::string::npos) return Usage();
-        const int size = std::stoi(value.substr(0, eq));
-        icons.emplace_back(size, tk::ReadIconPng(value.substr(eq + 1), size));
+        const std::optional<tk::SizedPath> icon = tk::ParseSizedPath(value);
+        if (!icon) return Usage();
+        icons.emplace_back(icon->size, tk::ReadIconPng(icon->path, icon->size));
       } else {
         return Usage();
       }
