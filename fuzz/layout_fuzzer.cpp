@@ -53,7 +53,7 @@ void ExpectALineNamed(const std::string& message, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::optional<std::string> parse = RefusalOf([text] { tk::ParseLayout(text); });
-  const std::optional<std::string> check = RefusalOf([text] { tk::TForm::CheckLayout(text); });
+  const std::optional<std::string> check = RefusalOf([text] { tk::TForm::CheckLayoutSyntax(text); });
   if (parse) {
     ExpectALineNamed(*parse, text);
     if (check != parse) Finding("checker and reader disagree: " + *parse);

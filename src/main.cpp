@@ -13,10 +13,9 @@ int main(int argc, char** argv) {
   try {
     application.CreateForm(Form1);
   } catch (const std::exception& failure) {
-    // Without its window the game cannot run: say why, then end with a failure status
-    // whatever the answer.
-    backend->ShowErrorReport(application.Title(), tk::ErrorReportText(failure.what()));
-    return EXIT_FAILURE;
+    // Without its window the game cannot run: the report says why, and its answer ends the
+    // program with a failure status.
+    application.ShowStartFailure(failure.what());
   }
   application.Run();
   return EXIT_SUCCESS;

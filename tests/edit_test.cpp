@@ -23,7 +23,7 @@ TEST(EditChange, WritingTheSameTextRaisesNothing) {
   probe.form->Edit1->SetText("0");
   probe.backend.Edit(*probe.form->Edit1, "0");
   EXPECT_TRUE(probe.form->log.empty());
-  EXPECT_EQ(probe.backend.ChangesSeen(*probe.form->Edit1, tk::Change::Text), 0);
+  EXPECT_EQ(probe.backend.NativeTextWrites(*probe.form->Edit1), 0);
 }
 
 TEST(EditChange, EachUserEditRaisesOnce) {

@@ -116,13 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "the layout of TProbeForm does not create Timer1"}));
 
 TEST(FormLayout, CheckLayoutPassesAGoodLayout) {
-  EXPECT_NO_THROW(tk::TForm::CheckLayout(kProbeLayout));
+  EXPECT_NO_THROW(tk::TForm::CheckLayoutSyntax(kProbeLayout));
 }
 
 class CheckLayoutRejects : public testing::TestWithParam<Malformed> {};
 
 TEST_P(CheckLayoutRejects, WhatTheBuildCanSeeWithoutTheFormClass) {
-  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayout(GetParam().text); }),
+  EXPECT_THAT(FailureOf([] { tk::TForm::CheckLayoutSyntax(GetParam().text); }),
               HasSubstr(GetParam().message));
 }
 

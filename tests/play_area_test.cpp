@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "toolkit/core/drawn_controls.h"
 
 namespace {
 
 TEST_F(GameTest, FirstTickGivesThePlayAreaAPurpleBitmapOfItsSize) {
   Hit();
   EXPECT_EQ(form().Image1->Picture(), nullptr);
-  const int repaints_before = backend.ChangesSeen(*form().Image1, tk::Change::Picture);
+  const std::size_t repaints_before = backend.Invalidated().size();
   Tick();
   const tk::TBitmap* picture = form().Image1->Picture();
   ASSERT_NE(picture, nullptr);
@@ -18,7 +19,9 @@ TEST_F(GameTest, FirstTickGivesThePlayAreaAPurpleBitmapOfItsSize) {
       ASSERT_EQ(picture->Pixel(x, y), 0xFF800080u) << x << "," << y;
     }
   }
-  EXPECT_GT(backend.ChangesSeen(*form().Image1, tk::Change::Picture), repaints_before);
+  // The play area is repainted where it lies, from its own top-left corner off the window.
+  ASSERT_GT(backend.Invalidated().size(), repaints_before);
+  EXPECT_EQ(backend.Invalidated().back(), (tk::TRect{-32, 0, 690, 544}));
   tk::TCanvas* canvas = &form().Image1->Canvas();
   Tick();
   EXPECT_EQ(&form().Image1->Canvas(), canvas);
@@ -30,8 +33,12 @@ TEST_F(GameTest, ClickingThePlayAreaChangesNothing) {
   const int left = form().Button1->Left();
   const int top = form().Button1->Top();
   const auto until = backend.UntilTick(*form().Timer1);
-  backend.Click(*form().Image1);
-  backend.Click(*form().Label1);
+  // Inside the label's rectangle, then on the play area beside it, away from the target.
+  const tk::TRect label = tk::DrawnRect(*form().Label1);
+  backend.ClickAt(label.left + 1, label.top + 1);
+  const int x = left > 300 ? 100 : 400;
+  const int y = top > 300 ? 100 : 400;
+  backend.ClickAt(x, y);
   EXPECT_EQ(Box(), "1");
   EXPECT_EQ(scores, 1);
   EXPECT_EQ(form().Button1->Left(), left);

@@ -343,7 +343,7 @@ TEST_F(QtGameTest, CtrlCCopiesTheWholeReportAndLeavesItOpen) {
 TEST(QtErrorReportTest, CtrlCCopiesTheDetailsOfAShortenedReportLast) {
   tk::QtErrorReport box(QMessageBox::Critical, "aimclick", "shown",
                         QMessageBox::Ok | QMessageBox::Cancel);
-  box.SetWholeText("whole");
+  box.SetWholeText("whole", "details");
   box.show();
   QApplication::clipboard()->clear();
   QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);

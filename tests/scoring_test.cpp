@@ -15,7 +15,7 @@ TEST_F(GameTest, HitScoresMovesTheTargetAndStartsAFullInterval) {
   EXPECT_TRUE(form().Timer1->Enabled());
   EXPECT_EQ(backend.UntilTick(*form().Timer1), 3000u);
   // The handler sets Left, then Top; the native window moves once, after it returns.
-  EXPECT_EQ(backend.ChangesSeen(*form().Button1, tk::Change::Bounds), 1);
+  EXPECT_EQ(backend.NativeMoves(*form().Button1), 1);
   EXPECT_EQ(backend.NativeBounds(*form().Button1),
             (tk::TRect{form().Button1->Left(), form().Button1->Top(), 24, 23}));
   backend.Advance(2000);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "program_resources.h"
@@ -247,6 +248,15 @@ void CALLBACK WatchReport(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
+// Opens a report of `text`, shown whole, and returns the answer its box's own loop gave.
+tk::ReportAnswer OpenReport(tk::Backend& backend, const std::string& title,
+                            const std::string& text) {
+  std::optional<tk::ReportAnswer> given;
+  backend.OpenErrorReport({title, text, {}, text}, [&given](tk::ReportAnswer a) { given = a; });
+  EXPECT_TRUE(given) << "not answered before the box closed";
+  return given.value_or(tk::ReportAnswer::Ok);
+}
+
 TEST_F(Win32GameTest, ReportIsAnErrorBoxOwnedByTheWindowWithOkTheDefault) {
   struct Way {
     const char* what;
@@ -295,7 +305,7 @@ TEST_F(Win32GameTest, ReportIsAnErrorBoxOwnedByTheWindowWithOkTheDefault) {
       way.answer(box);
     };
     SetTimer(nullptr, 0, 10, &WatchReport);
-    EXPECT_EQ(backend.ShowErrorReport(app.Title(), text), way.expected);
+    EXPECT_EQ(OpenReport(backend, app.Title(), text), way.expected);
     EXPECT_EQ(title, L"win32_backend_tests");
     EXPECT_EQ(shown, tk::ToWide(text));
     EXPECT_EQ(owner, window->Handle());
@@ -360,7 +370,7 @@ TEST_F(Win32GameTest, TaskBarWindowKeepsTheOpenReportAnswerable) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
   };
   SetTimer(nullptr, 0, 10, &WatchReport);
-  EXPECT_EQ(backend.ShowErrorReport(app.Title(), "text"), tk::ReportAnswer::Ok);
+  EXPECT_EQ(OpenReport(backend, app.Title(), "text"), tk::ReportAnswer::Ok);
   PumpMessages();
   EXPECT_TRUE(hidden_with_the_window);
   EXPECT_TRUE(restored_in_front);

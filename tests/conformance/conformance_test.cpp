@@ -1,12 +1,14 @@
 // The toolkit's rules, held against every backend through its driver. Each backend's driver
-// file instantiates these cases with INSTANTIATE_TEST_SUITE_P(Backend, Conformance, ...).
+// file registers its driver with AIMCLICK_CONFORMANCE_DRIVER (conformance_test.h).
 #include "conformance_test.h"
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "toolkit/core/application.h"
 #include "toolkit/core/backend_events.h"
 #include "toolkit/core/drawn_controls.h"
+#include "toolkit/core/report_text.h"
 
 namespace {
 
@@ -56,6 +58,25 @@ TEST_P(Conformance, EachTypedCharacterRaisesOneChange) {
   EXPECT_EQ(form().log, (Log{"FormCreate:0", "Edit1Change:1", "Edit1Change:12"}));
   EXPECT_EQ(form().Edit1->Text(), "12");
   EXPECT_EQ(driver->ShownText(*form().Edit1), "12");
+}
+
+TEST_P(Conformance, TheUsersEditIsNeverWrittenBackAndACodeWriteOnlyWhenItIsNew) {
+  form().on_change = [this] {
+    form().Edit1->SetText(form().Edit1->Text());  // what the box already shows
+  };
+  driver->Type("12");
+  driver->Press(Key::Left);  // the caret between 1 and 2
+  driver->Type("3");
+  EXPECT_EQ(driver->ShownText(*form().Edit1), "132") << "the caret moved: the box was rewritten";
+  EXPECT_EQ(form().Edit1->Text(), "132");
+  EXPECT_EQ(driver->NativeTextWrites(*form().Edit1), 0);
+  EXPECT_EQ(form().log,
+            (Log{"FormCreate:0", "Edit1Change:1", "Edit1Change:12", "Edit1Change:132"}));
+  form().Edit1->SetText("7");
+  form().Edit1->SetText("7");
+  EXPECT_EQ(driver->ShownText(*form().Edit1), "7");
+  EXPECT_EQ(driver->NativeTextWrites(*form().Edit1), 1);
+  EXPECT_EQ(Count(form().log, "Edit1Change:7"), 1);
 }
 
 // --- timers
@@ -177,6 +198,22 @@ TEST_P(Conformance, TicksGoOnUnderAReportAndFurtherFailuresNeverStack) {
   EXPECT_TRUE(driver->RunUntil([&reports] { return reports == 2; }, kPatience));
 }
 
+TEST_P(Conformance, LongReportIsShownShortened) {
+  std::string message;
+  for (int line = 0; line < 20; ++line) message += std::string(300, 'a' + line % 26) + "\n";
+  const std::string whole = tk::ErrorReportText(message);
+  Log shown;
+  driver->AnswerReports([&shown](const std::string& text) {
+    shown.push_back(text);
+    return tk::ReportAnswer::Ok;
+  });
+  form().on_click1 = [&message] { throw std::runtime_error(message); };
+  driver->Click(*form().Button1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0], whole);
+  EXPECT_EQ(shown[0], tk::ShownReportText(whole));
+}
+
 TEST_P(Conformance, TicksGoOnUnderAReportATickRaised) {
   int ticks = 0;
   int ticks_under_report = 0;
@@ -218,6 +255,18 @@ TEST_P(Conformance, KeysMoveTheFocusInTabOrder) {
     EXPECT_EQ(driver->Focused(), walk[i].focused) << "step " << i;
   }
   EXPECT_EQ(Count(form().log, "Button1Click") + Count(form().log, "Button2Click"), 0);
+}
+
+TEST_P(Conformance, CtrlTabIsNoFocusKey) {
+  driver->Press(Key::Tab);
+  ASSERT_EQ(driver->Focused(), form().Button1);
+  driver->Press(Key::CtrlTab);
+  EXPECT_EQ(driver->Focused(), form().Button1);
+  driver->Press(Key::ShiftTab);
+  driver->Press(Key::CtrlTab);
+  EXPECT_EQ(driver->Focused(), form().Edit1);
+  EXPECT_EQ(form().Edit1->Text(), "0");
+  EXPECT_EQ(Count(form().log, "Button1Click"), 0);
 }
 
 TEST_P(Conformance, TabbingIntoTheBoxSelectsItsWholeText) {
@@ -336,6 +385,37 @@ TEST_P(Conformance, ClickOnTheSurfaceGoesToTheTopmostDrawnControl) {
   }
 }
 
+TEST_P(Conformance, DrawnControlIsClickedOnlyWhenPressedAndReleasedOnIt) {
+  struct Drag {
+    int from_x, from_y, to_x, to_y;
+    Log expected;
+  };
+  const Drag drags[] = {
+      {23, 63, 200, 150, {}},  // pressed on the label, released over the play area
+      {200, 150, 23, 63, {}},
+      {200, 150, 20, 180, {}},  // released off every drawn control
+      {23, 63, 25, 64, {"Label1Click"}},
+      {200, 150, 150, 100, {"Image1Click"}},
+  };
+  for (const Drag& drag : drags) {
+    form().log.clear();
+    driver->PressAt(drag.from_x, drag.from_y);
+    driver->ReleaseAt(drag.to_x, drag.to_y);
+    EXPECT_EQ(form().log, drag.expected)
+        << drag.from_x << "," << drag.from_y << " to " << drag.to_x << "," << drag.to_y;
+  }
+}
+
+TEST_P(Conformance, WhereNativeControlsOverlapTheLaterOneLiesOnTopAndTakesTheClick) {
+  // Outside a handler a move is applied at once.
+  form().Button1->SetLeft(60);   // over the right end of the box, made before it
+  form().Button2->SetLeft(110);  // over the right end of Button1, made before it
+  driver->ClickAt(75, 20);
+  driver->ClickAt(115, 20);
+  driver->ClickAt(65, 20);
+  EXPECT_EQ(form().log, (Log{"FormCreate:0", "Button1Click", "Button2Click", "Button1Click"}));
+}
+
 TEST_P(Conformance, LabelIsPaintedAboveThePicture) {
   form().on_click1 = [this] { FillPicture(*form().Image1, kRedColor); };
   driver->Click(*form().Button1);
@@ -388,6 +468,30 @@ TEST_P(Conformance, DrawingOnThePictureAndChangingTheCaptionRepaint) {
     return std::all_of(area.begin(), area.end(), [](std::uint32_t p) { return p == kBlue; });
   };
   EXPECT_TRUE(driver->RunUntil(only_picture, kPatience));
+}
+
+TEST_P(Conformance, CaptionChangeRepaintsTheLabelsOldAndNewArea) {
+  form().on_click1 = [this] { FillPicture(*form().Image1, kRedColor); };
+  driver->Click(*form().Button1);
+  ASSERT_TRUE(driver->RunUntil([this] { return PixelAt(200, 150) == kRed; }, kPatience));
+  const auto all_red = [this](const tk::TRect& area) {
+    const std::vector<std::uint32_t> pixels = driver->Pixels(area);
+    return std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == kRed; });
+  };
+  const tk::TRect first = tk::DrawnRect(*form().Label1);
+  form().Label1->SetCaption("Label1 caption, longer");  // still on the picture
+  const tk::TRect longer = tk::DrawnRect(*form().Label1);
+  ASSERT_GT(longer.width, first.width);
+  const tk::TRect grown{first.left + first.width, longer.top, longer.width - first.width,
+                        longer.height};
+  EXPECT_TRUE(driver->RunUntil([&] { return !all_red(grown); }, kPatience))
+      << "no ink where the caption grew";
+  form().Label1->SetCaption("x");
+  const tk::TRect shorter = tk::DrawnRect(*form().Label1);
+  const tk::TRect left_behind{shorter.left + shorter.width, longer.top,
+                              longer.width - shorter.width, longer.height};
+  EXPECT_TRUE(driver->RunUntil([&] { return all_red(left_behind); }, kPatience))
+      << "the longer caption is still seen where it was";
 }
 
 }  // namespace

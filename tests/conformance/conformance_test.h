@@ -17,3 +17,10 @@ class Conformance : public testing::TestWithParam<DriverFactory> {
 
   std::unique_ptr<Driver> driver;
 };
+
+// Runs every conformance case on a backend through its driver class, made anew for each case.
+// A backend's driver file registers it with this one line.
+#define AIMCLICK_CONFORMANCE_DRIVER(Name, DriverClass)                                           \
+  INSTANTIATE_TEST_SUITE_P(Name, Conformance, testing::Values(+[]() -> std::unique_ptr<Driver> { \
+                             return std::make_unique<DriverClass>();                             \
+                           }))

@@ -14,7 +14,7 @@
 // backend has one driver; the cases are written once, against this.
 class Driver {
  public:
-  enum class Key { Tab, ShiftTab, Left, Right, Up, Down };
+  enum class Key { Tab, ShiftTab, Left, Right, Up, Down, CtrlTab };
   enum class ClickKey { Space, Enter };
   // Answers an open error report; may run the event loop meanwhile, as a user takes time.
   using ReportAnswerer = std::function<tk::ReportAnswer(const std::string& text)>;
@@ -30,9 +30,14 @@ class Driver {
 
   // --- the user, through the windowing system
   virtual void Click(tk::TWinControl& control) = 0;
-  // A click on the form's own surface, at a point no native control covers.
+  // A click at (x, y) of the form's client area, on whatever lies there: the topmost native
+  // control, or else the form's own surface.
   virtual void ClickAt(int x, int y) = 0;
-  // Types `characters` into the focused box, one editing action each.
+  // The mouse button going down at one point of the form's surface, where no native control
+  // lies, and up at another.
+  virtual void PressAt(int x, int y) = 0;
+  virtual void ReleaseAt(int x, int y) = 0;
+  // Types `characters` into the focused box at its caret, one editing action each.
   virtual void Type(const std::string& characters) = 0;
   virtual void Press(Key key) = 0;
   // Space or Enter going down or up on the focused control, with the windowing system's
@@ -52,6 +57,8 @@ class Driver {
   virtual const tk::TWinControl* Focused() = 0;
   virtual std::string SelectedText() = 0;
   virtual std::string ShownText(const tk::TEdit& edit) = 0;
+  // How many times code wrote a new text into the native box of `edit` since it was shown.
+  virtual int NativeTextWrites(const tk::TEdit& edit) = 0;
   virtual tk::TRect NativeBounds(const tk::TWinControl& control) = 0;
   // How many times the native window of `control` moved since the form was shown.
   virtual int NativeMoves(const tk::TWinControl& control) = 0;

@@ -1,4 +1,6 @@
-// The conformance cases on the headless backend: the virtual clock, injected input.
+// The conformance cases on the headless backend: the virtual clock, injected input. Twice: with
+// reports answered from inside their opening, as a desktop message box's loop answers them,
+// and answered later, once what opened them has returned, as a page's dialog is.
 #include "conformance_test.h"
 #include "toolkit/backends/headless/headless_backend.h"
 
@@ -6,7 +8,8 @@ namespace {
 
 class HeadlessDriver : public Driver {
  public:
-  HeadlessDriver() : app_(backend_, ConformanceResources()) {
+  explicit HeadlessDriver(bool answer_later = false) : app_(backend_, ConformanceResources()) {
+    backend_.answer_later = answer_later;
     app_.Initialize();
     app_.CreateForm(form_);
     app_.Run();
@@ -15,46 +18,58 @@ class HeadlessDriver : public Driver {
   tk::TApplication& App() override { return app_; }
   TConformanceForm& Form() override { return *form_; }
 
-  void Click(tk::TWinControl& control) override { backend_.Click(control); }
-  void ClickAt(int x, int y) override { backend_.ClickAt(x, y); }
+  void Click(tk::TWinControl& control) override {
+    Act([&] { backend_.Click(control); });
+  }
+  void ClickAt(int x, int y) override {
+    Act([&] { backend_.ClickAt(x, y); });
+  }
+  void PressAt(int x, int y) override {
+    Act([&] { backend_.PressAt(x, y); });
+  }
+  void ReleaseAt(int x, int y) override {
+    Act([&] { backend_.ReleaseAt(x, y); });
+  }
   void Type(const std::string& characters) override {
-    auto* edit = dynamic_cast<tk::TEdit*>(backend_.Focused());
-    ASSERT_NE(edit, nullptr) << "no box has the focus";
-    for (const char c : characters) {
-      // A typed character replaces the selection, or goes at the end.
-      const bool replace = !backend_.SelectedText().empty();
-      backend_.Edit(*edit, replace ? std::string(1, c) : edit->Text() + c);
-    }
+    ASSERT_NE(dynamic_cast<tk::TEdit*>(backend_.Focused()), nullptr) << "no box has the focus";
+    for (const char c : characters) Act([&] { backend_.Type(std::string(1, c)); });
   }
   void Press(Key key) override {
     using K = tk::HeadlessBackend::Key;
-    static constexpr K kKeys[] = {K::Tab, K::ShiftTab, K::Left, K::Right, K::Up, K::Down};
-    backend_.PressKey(kKeys[static_cast<int>(key)]);
+    static constexpr K kKeys[] = {K::Tab, K::ShiftTab, K::Left, K::Right, K::Up, K::Down, K::Tab};
+    const tk::KeyModifiers modifiers{false, key == Key::CtrlTab, false};
+    Act([&] { backend_.PressKey(kKeys[static_cast<int>(key)], modifiers); });
   }
-  void KeyDown(ClickKey key, std::uint64_t time) override { backend_.KeyDown(Of(key), time); }
-  void KeyUp(ClickKey key, std::uint64_t time) override { backend_.KeyUp(Of(key), time); }
+  void KeyDown(ClickKey key, std::uint64_t time) override {
+    Act([&] { backend_.KeyDown(Of(key), time); });
+  }
+  void KeyUp(ClickKey key, std::uint64_t time) override {
+    Act([&] { backend_.KeyUp(Of(key), time); });
+  }
 
   bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
-    for (int waited = 0; !done() && waited < bound_ms; ++waited) backend_.Advance(1);
+    for (int waited = 0; !done() && waited < bound_ms; ++waited) Act([&] { backend_.Advance(1); });
     return done();
   }
-  void RunFor(int ms) override { backend_.Advance(static_cast<std::uint64_t>(ms)); }
+  void RunFor(int ms) override {
+    for (int waited = 0; waited < ms; ++waited) Act([&] { backend_.Advance(1); });
+  }
 
   void AnswerReports(ReportAnswerer answer) override {
-    backend_.answer = [answer = std::move(answer)](const tk::HeadlessBackend::Report& report) {
-      return answer ? answer(report.text) : tk::ReportAnswer::Ok;
+    answer_ = std::move(answer);
+    backend_.answer = [this](const tk::HeadlessBackend::Report& report) {
+      return answer_ ? answer_(report.shown) : tk::ReportAnswer::Ok;
     };
   }
 
   const tk::TWinControl* Focused() override { return backend_.Focused(); }
   std::string SelectedText() override { return backend_.SelectedText(); }
   std::string ShownText(const tk::TEdit& edit) override { return backend_.ShownText(edit); }
+  int NativeTextWrites(const tk::TEdit& edit) override { return backend_.NativeTextWrites(edit); }
   tk::TRect NativeBounds(const tk::TWinControl& control) override {
     return backend_.NativeBounds(control).value_or(tk::TRect{});
   }
-  int NativeMoves(const tk::TWinControl& control) override {
-    return backend_.ChangesSeen(control, tk::Change::Bounds);
-  }
+  int NativeMoves(const tk::TWinControl& control) override { return backend_.NativeMoves(control); }
   std::vector<std::uint32_t> Pixels(const tk::TRect& area) override {
     std::vector<std::uint32_t> pixels;
     for (int y = area.top; y < area.top + area.height; ++y) {
@@ -71,13 +86,32 @@ class HeadlessDriver : public Driver {
                                   : tk::HeadlessBackend::Key::Enter;
   }
 
+  // One thing the user does; a report it opened, when answered later, is answered right
+  // after, as the user turns to it. The answer may take its time (run the loop) meanwhile.
+  template <class F>
+  void Act(F&& action) {
+    action();
+    if (answering_ || !backend_.answer_later || !backend_.ReportOpen()) return;
+    answering_ = true;
+    const tk::ReportAnswer given =
+        answer_ ? answer_(backend_.reports.back().shown) : tk::ReportAnswer::Ok;
+    answering_ = false;
+    backend_.AnswerReport(given);
+  }
+
   tk::HeadlessBackend backend_;
   tk::TApplication app_;
   TConformanceForm* form_ = nullptr;
+  ReportAnswerer answer_;
+  bool answering_ = false;
 };
 
-std::unique_ptr<Driver> MakeHeadlessDriver() { return std::make_unique<HeadlessDriver>(); }
+class HeadlessPageDriver : public HeadlessDriver {
+ public:
+  HeadlessPageDriver() : HeadlessDriver(true) {}
+};
 
-INSTANTIATE_TEST_SUITE_P(Headless, Conformance, testing::Values(&MakeHeadlessDriver));
+AIMCLICK_CONFORMANCE_DRIVER(Headless, HeadlessDriver);
+AIMCLICK_CONFORMANCE_DRIVER(HeadlessAnsweredLater, HeadlessPageDriver);
 
 }  // namespace

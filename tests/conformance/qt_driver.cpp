@@ -24,9 +24,12 @@ class QtDriver : public Driver {
     window_ = dynamic_cast<tk::QtFormWindow*>(form_->Peer());
     form_->Show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
-    for (tk::TWinControl* control : form_->TabOrderControls()) {
+    for (tk::TWinControl* control : form_->NativeControls()) {
       window_->NativeOf(*control)->installEventFilter(&moves_);
     }
+    auto* box = qobject_cast<QLineEdit*>(window_->NativeOf(*form_->Edit1));
+    QObject::connect(box, &QLineEdit::textChanged, [this] { ++text_changes_; });
+    QObject::connect(box, &QLineEdit::textEdited, [this] { ++text_edits_; });
     // A report's modal loop blocks the case that raised it; this answers it from inside.
     QObject::connect(&watcher_, &QTimer::timeout, [this] { AnswerOpenReport(); });
     watcher_.start(10);
@@ -40,7 +43,17 @@ class QtDriver : public Driver {
     QTest::mouseClick(window_->NativeOf(control), Qt::LeftButton);
   }
   void ClickAt(int x, int y) override {
-    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    // Where the window system would send it: the topmost native window there, or the form.
+    QWidget* target = window_->childAt(x, y);
+    if (target == nullptr) target = window_;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      target->mapFrom(window_, QPoint(x, y)));
+  }
+  void PressAt(int x, int y) override {
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  }
+  void ReleaseAt(int x, int y) override {
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
   }
   void Type(const std::string& characters) override {
     QWidget* focused = QApplication::focusWidget();
@@ -48,12 +61,14 @@ class QtDriver : public Driver {
     QTest::keyClicks(focused, QString::fromStdString(characters));
   }
   void Press(Key key) override {
-    static constexpr Qt::Key kKeys[] = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Left,
-                                        Qt::Key_Right, Qt::Key_Up,      Qt::Key_Down};
+    static constexpr Qt::Key kKeys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right,
+                                        Qt::Key_Up,  Qt::Key_Down,    Qt::Key_Tab};
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
-    QTest::keyClick(focused, kKeys[static_cast<int>(key)],
-                    key == Key::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
+    const Qt::KeyboardModifiers modifiers = key == Key::ShiftTab  ? Qt::ShiftModifier
+                                            : key == Key::CtrlTab ? Qt::ControlModifier
+                                                                  : Qt::NoModifier;
+    QTest::keyClick(focused, kKeys[static_cast<int>(key)], modifiers);
   }
   void KeyDown(ClickKey key, std::uint64_t time) override { SendKey(QEvent::KeyPress, key, time); }
   void KeyUp(ClickKey key, std::uint64_t time) override { SendKey(QEvent::KeyRelease, key, time); }
@@ -66,7 +81,7 @@ class QtDriver : public Driver {
   void AnswerReports(ReportAnswerer answer) override { answer_ = std::move(answer); }
 
   const tk::TWinControl* Focused() override {
-    for (tk::TWinControl* control : form_->TabOrderControls()) {
+    for (tk::TWinControl* control : form_->NativeControls()) {
       if (window_->NativeOf(*control) == QApplication::focusWidget()) return control;
     }
     return nullptr;
@@ -78,6 +93,7 @@ class QtDriver : public Driver {
   std::string ShownText(const tk::TEdit& edit) override {
     return qobject_cast<QLineEdit*>(window_->NativeOf(edit))->text().toStdString();
   }
+  int NativeTextWrites(const tk::TEdit&) override { return text_changes_ - text_edits_; }
   tk::TRect NativeBounds(const tk::TWinControl& control) override {
     const QRect r = window_->NativeOf(control)->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
@@ -134,10 +150,10 @@ class QtDriver : public Driver {
   QTimer watcher_;
   ReportAnswerer answer_;
   bool answering_ = false;
+  int text_changes_ = 0;  // by code and by the user
+  int text_edits_ = 0;    // by the user
 };
 
-std::unique_ptr<Driver> MakeQtDriver() { return std::make_unique<QtDriver>(); }
-
-INSTANTIATE_TEST_SUITE_P(Qt, Conformance, testing::Values(&MakeQtDriver));
+AIMCLICK_CONFORMANCE_DRIVER(Qt, QtDriver);
 
 }  // namespace

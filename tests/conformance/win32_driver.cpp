@@ -25,9 +25,9 @@ class Win32Driver : public Driver {
     app_.Initialize();
     app_.CreateForm(form_);
     window_ = dynamic_cast<tk::Win32FormWindow*>(form_->Peer());
-    for (tk::TWinControl* control : form_->TabOrderControls()) {
-      SetWindowSubclass(window_->NativeOf(*control), &CountMoves, kMoveCounter,
-                        reinterpret_cast<DWORD_PTR>(&moves_));
+    for (tk::TWinControl* control : form_->NativeControls()) {
+      SetWindowSubclass(window_->NativeOf(*control), &CountMessages, kMessageCounter,
+                        reinterpret_cast<DWORD_PTR>(&counts_));
     }
     form_->Show();
     EXPECT_TRUE(WaitForKeys(window_->Handle()));
@@ -37,8 +37,8 @@ class Win32Driver : public Driver {
   ~Win32Driver() override {
     KillTimer(nullptr, watcher_);
     answering_driver = nullptr;
-    for (tk::TWinControl* control : form_->TabOrderControls()) {
-      RemoveWindowSubclass(window_->NativeOf(*control), &CountMoves, kMoveCounter);
+    for (tk::TWinControl* control : form_->NativeControls()) {
+      RemoveWindowSubclass(window_->NativeOf(*control), &CountMessages, kMessageCounter);
     }
   }
 
@@ -55,7 +55,20 @@ class Win32Driver : public Driver {
     PumpMessages();
   }
   void ClickAt(int x, int y) override {
+    // Where the system would send it: the topmost child window there, or the form's own.
+    POINT at{x, y};
+    HWND target = ChildWindowFromPointEx(window_->Handle(), at, CWP_SKIPINVISIBLE);
+    if (target == nullptr) target = window_->Handle();
+    MapWindowPoints(window_->Handle(), target, &at, 1);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    PumpMessages();
+  }
+  void PressAt(int x, int y) override {
     PostMessageW(window_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PumpMessages();
+  }
+  void ReleaseAt(int x, int y) override {
     PostMessageW(window_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     PumpMessages();
   }
@@ -67,13 +80,14 @@ class Win32Driver : public Driver {
     }
   }
   void Press(Key key) override {
-    static constexpr WORD kKeys[] = {VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    static constexpr WORD kKeys[] = {VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_TAB};
     const WORD virtual_key = kKeys[static_cast<int>(key)];
     const DWORD extended = virtual_key == VK_TAB ? 0 : KEYEVENTF_EXTENDEDKEY;
-    if (key == Key::ShiftTab) SendKeyStroke(VK_SHIFT, 0, 0);
+    const WORD modifier = key == Key::ShiftTab ? VK_SHIFT : key == Key::CtrlTab ? VK_CONTROL : 0;
+    if (modifier != 0) SendKeyStroke(modifier, 0, 0);
     SendKeyStroke(virtual_key, extended, 0);
     SendKeyStroke(virtual_key, extended | KEYEVENTF_KEYUP, 0);
-    if (key == Key::ShiftTab) SendKeyStroke(VK_SHIFT, KEYEVENTF_KEYUP, 0);
+    if (modifier != 0) SendKeyStroke(modifier, KEYEVENTF_KEYUP, 0);
     PumpMessages();
   }
   void KeyDown(ClickKey key, std::uint64_t time) override {
@@ -113,8 +127,11 @@ class Win32Driver : public Driver {
     MapWindowPoints(nullptr, window_->Handle(), reinterpret_cast<POINT*>(&r), 2);
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
   }
+  int NativeTextWrites(const tk::TEdit& edit) override {
+    return counts_.text_writes[window_->NativeOf(edit)];
+  }
   int NativeMoves(const tk::TWinControl& control) override {
-    return moves_[window_->NativeOf(control)];
+    return counts_.moves[window_->NativeOf(control)];
   }
   std::vector<std::uint32_t> Pixels(const tk::TRect& area) override {
     // What the window last painted, read back from its surface: nothing is repainted here.
@@ -143,15 +160,24 @@ class Win32Driver : public Driver {
   }
 
  private:
-  static constexpr UINT_PTR kMoveCounter = 2;
+  static constexpr UINT_PTR kMessageCounter = 2;
+
+  // What the native windows were told, counted from their own messages.
+  struct Counts {
+    std::map<HWND, int> moves;
+    std::map<HWND, int> text_writes;
+  };
 
   static WORD VirtualKeyOf(ClickKey key) { return key == ClickKey::Space ? VK_SPACE : VK_RETURN; }
 
-  static LRESULT CALLBACK CountMoves(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                     UINT_PTR, DWORD_PTR data) {
+  static LRESULT CALLBACK CountMessages(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                        UINT_PTR, DWORD_PTR data) {
+    Counts& counts = *reinterpret_cast<Counts*>(data);
     if (message == WM_WINDOWPOSCHANGED &&
         (reinterpret_cast<const WINDOWPOS*>(lparam)->flags & SWP_NOMOVE) == 0) {
-      ++(*reinterpret_cast<std::map<HWND, int>*>(data))[window];
+      ++counts.moves[window];
+    } else if (message == WM_SETTEXT) {
+      ++counts.text_writes[window];
     }
     return DefSubclassProc(window, message, wparam, lparam);
   }
@@ -188,15 +214,13 @@ class Win32Driver : public Driver {
   tk::TApplication app_;
   TConformanceForm* form_ = nullptr;
   tk::Win32FormWindow* window_ = nullptr;
-  std::map<HWND, int> moves_;
+  Counts counts_;
   UINT_PTR watcher_ = 0;
   ReportAnswerer answer_;
   bool answering_ = false;
   HWND answered_ = nullptr;
 };
 
-std::unique_ptr<Driver> MakeWin32Driver() { return std::make_unique<Win32Driver>(); }
-
-INSTANTIATE_TEST_SUITE_P(Win32, Conformance, testing::Values(&MakeWin32Driver));
+AIMCLICK_CONFORMANCE_DRIVER(Win32, Win32Driver);
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "application.h"
 
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include "errors.h"
+#include "report_text.h"
 
 namespace tk {
 
@@ -12,6 +14,13 @@ std::string ErrorReportText(std::string_view message) {
   if (text.empty() || text.back() != '.') text += '.';
   text += "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
   return text;
+}
+
+ErrorReport MakeErrorReport(const std::string& title, std::string_view message) {
+  ErrorReport report{title, {}, {}, ErrorReportText(message)};
+  report.text = ShownReportText(report.whole);
+  if (report.text != report.whole) report.details = ShownDetailsText(report.whole);
+  return report;
 }
 
 std::string TitleFromExecutablePath(std::string_view path) {
@@ -30,7 +39,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  title_ = TitleFromExecutablePath(backend_.ExecutablePath());
+  title_ = backend_.ApplicationName();
   backend_.SetApplicationIcon(resources_.icon);
 }
 
@@ -76,7 +85,11 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender) {
   if (handler_depth_ == 0) ApplyMoves();
 }
 
-void TApplication::ShowException(std::string_view message) {
+void TApplication::ShowException(std::string_view message) { OpenReport(message, false); }
+
+void TApplication::ShowStartFailure(std::string_view message) { OpenReport(message, true); }
+
+void TApplication::OpenReport(std::string_view message, bool fatal) {
   if (report_open_ || terminated_) return;
   // The report shows the window as the failed handler left it, and the handlers that run
   // while it is open (ticks) move their controls as if nothing else were running.
@@ -87,17 +100,29 @@ void TApplication::ShowException(std::string_view message) {
     ~Suspend() { depth = saved; }
   } suspend{handler_depth_};
   report_open_ = true;
-  ReportAnswer answer = ReportAnswer::Cancel;
   try {
-    answer = backend_.ShowErrorReport(title_, ErrorReportText(message));
+    backend_.OpenErrorReport(MakeErrorReport(title_, message),
+                             [this, fatal](ReportAnswer answer) { ReportAnswered(answer, fatal); });
   } catch (...) {
     report_open_ = false;
     throw;
   }
+}
+
+void TApplication::ReportAnswered(ReportAnswer answer, bool fatal) {
+  if (!report_open_) return;  // answered already
   report_open_ = false;
-  if (answer == ReportAnswer::Ok || terminated_) return;
+  if (fatal) {
+    End(EXIT_FAILURE);
+  } else if (answer == ReportAnswer::Cancel) {
+    End(0);
+  }
+}
+
+void TApplication::End(int status) {
+  if (terminated_) return;  // the window closed while the report was open: the loop ends
   terminated_ = true;
-  backend_.EndProcess(0);
+  backend_.EndProgram(status);
 }
 
 }  // namespace tk

@@ -1,28 +1,44 @@
 #include "backend_events.h"
 
 #include "backend.h"
+#include "button.h"
 #include "edit.h"
 #include "form.h"
 
 namespace tk::events {
 
-void Click(TControl& control) { control.Click(); }
+void Click(TWinControl& control) { control.Click(); }
+
+void PointerDown(TForm& form, int x, int y) { form.PointerDown(x, y); }
+
+void PointerUp(TForm& form, int x, int y) { form.PointerUp(x, y); }
+
+void PointerCancel(TForm& form) { form.PointerCancel(); }
 
 void UserEdit(TEdit& edit, std::string text) { edit.UserEdited(std::move(text)); }
 
-bool FocusKeyDown(TWinControl& focused, FocusKey key) {
-  TForm* form = focused.Form();
-  TWinControl* next = form != nullptr ? NextFocus(*form, focused, key) : nullptr;
-  if (next == nullptr) return false;
-  if (form->Peer() != nullptr) form->Peer()->Focus(*next);
+bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time) {
+  if (const std::optional<FocusKey> focus_key = FocusKeyOf(key, modifiers)) {
+    TForm* form = focused.Form();
+    TWinControl* next = form != nullptr ? NextFocus(*form, focused, *focus_key) : nullptr;
+    if (next == nullptr) return false;  // an arrow key in the box moves its caret
+    if (form->Peer() != nullptr) form->Peer()->Focus(*next);
+    return true;
+  }
+  auto* button = dynamic_cast<TButton*>(&focused);
+  const std::optional<ClickKey> click_key = ClickKeyOf(key);
+  if (button == nullptr || !click_key) return false;
+  button->ClickKeyDown(*click_key, time);
   return true;
 }
 
-void ClickKeyDown(TButton& button, ClickKey key, std::uint64_t time) {
-  button.ClickKeyDown(key, time);
+bool KeyUp(TWinControl& focused, Key key, KeyModifiers, std::uint64_t time) {
+  auto* button = dynamic_cast<TButton*>(&focused);
+  const std::optional<ClickKey> click_key = ClickKeyOf(key);
+  if (button == nullptr || !click_key) return false;
+  button->ClickKeyUp(*click_key, time);
+  return true;
 }
-
-void ClickKeyUp(TButton& button, ClickKey key, std::uint64_t time) { button.ClickKeyUp(key, time); }
 
 void FocusLeft(TWinControl& control) {
   if (auto* button = dynamic_cast<TButton*>(&control)) button->FocusLost();

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "backend.h"
+#include "form.h"
 
 namespace tk {
 
@@ -10,10 +11,13 @@ TButton::~TButton() { StopSettling(); }
 void TButton::ClickKeyDown(ClickKey key, std::uint64_t time) {
   const bool ended_a_press = pressed_.Press(static_cast<int>(key), time);
   StopSettling();  // no release waits any more
+  ShowDown(pressed_.Held());
   if (ended_a_press) Click();
 }
 
 void TButton::ClickKeyUp(ClickKey key, std::uint64_t time) {
+  // Up at once, though the click waits: a repeat's press puts it down again before a repaint.
+  ShowDown(false);
   pressed_.Release(static_cast<int>(key), time);
   if (!pressed_.ReleasePending()) return;
   StopSettling();
@@ -30,6 +34,11 @@ void TButton::ClickKeyUp(ClickKey key, std::uint64_t time) {
 void TButton::FocusLost() {
   pressed_.Cancel();
   StopSettling();
+  ShowDown(false);
+}
+
+void TButton::ShowDown(bool down) {
+  if (Form() != nullptr && Form()->Peer() != nullptr) Form()->Peer()->ShowButtonDown(*this, down);
 }
 
 void TButton::StopSettling() {

@@ -32,14 +32,14 @@ class TButton : public TWinControl {
   void ClickKeyUp(ClickKey key, std::uint64_t time);
   // The button lost the focus: a key held on it ends without a click.
   void FocusLost();
-  // A key is down on the button, or its release is still waiting for a repeat.
-  bool KeyHeld() const { return pressed_.Held(); }
 
   bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
 
  private:
   void StopSettling();
   void Settle();
+  // Shows the native button down while a key is held on it.
+  void ShowDown(bool down);
 
   std::string caption_;
   TColor color_ = clBtnFace;

@@ -16,15 +16,20 @@ class TEdit : public TWinControl {
   // report and does not reach the caller, which goes on with its next step.
   void SetText(std::string text);
 
-  // Raised by the backend after an editing action of the user changed the text.
-  void UserEdited(std::string text) { SetText(std::move(text)); }
+  // Raised by the backend after an editing action of the user changed the text. The box
+  // already shows it, so it is not written back, which would lose the caret; and what the box
+  // reports while the core writes to it is not the user's.
+  void UserEdited(std::string text);
 
   TNotifyEvent OnChange;
 
   bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
 
  private:
+  void Store(std::string& text);
+
   std::string text_;
+  bool writing_ = false;  // the native box is being given the text
 };
 
 }  // namespace tk

@@ -6,11 +6,13 @@
 
 #include "application.h"
 #include "button.h"
+#include "drawn_controls.h"
 #include "edit.h"
 #include "errors.h"
 #include "focus.h"
 #include "image.h"
 #include "label.h"
+#include "null_backend.h"
 #include "timer.h"
 
 namespace tk {
@@ -100,34 +102,10 @@ void TForm::Load(std::string_view layout_text) {
   Loaded();
 }
 
-namespace {
-
-// Checking a layout applies settings only: it opens no window and starts no timer.
-class NoWindows final : public Backend {
- public:
-  std::string ExecutablePath() const override { return {}; }
-  std::uint32_t TickCount() const override { return 0; }
-  void SetApplicationIcon(const IconImages&) override {}
-  std::unique_ptr<FormPeer> CreateFormPeer(TForm&) override { Refuse(); }
-  CountdownId StartCountdown(TTimer&, std::uint32_t) override { return 0; }
-  CountdownId StartOneShot(std::uint32_t, std::function<void()>) override { return 0; }
-  void StopCountdown(CountdownId) override {}
-  ReportAnswer ShowErrorReport(const std::string&, const std::string&) override { Refuse(); }
-  void RunEventLoop() override { Refuse(); }
-  void QuitEventLoop() override {}
-  [[noreturn]] void EndProcess(int status) override { throw ProcessExit{status}; }
-
- private:
-  [[noreturn]] static void Refuse() {
-    throw std::logic_error("checking a layout uses no windowing system");
-  }
-};
-
-}  // namespace
-
-void TForm::CheckLayout(std::string_view layout_text) {
+void TForm::CheckLayoutSyntax(std::string_view layout_text) {
   const LayoutNode root = ParseLayout(layout_text);
-  NoWindows no_windows;
+  // Checking a layout applies settings only: it opens no window and starts no timer.
+  NullBackend no_windows;
   const Resources no_resources;
   TApplication app(no_windows, no_resources);
   TForm form(app, root.class_name);
@@ -173,25 +151,58 @@ std::vector<TWinControl*> TForm::TabOrderControls() const {
   return controls;
 }
 
+void TForm::AttachPeer(std::unique_ptr<FormPeer> peer) {
+  peer_ = std::move(peer);
+  for (TWinControl* control : NativeControls()) peer_->AddNative(*control);
+  for (TGraphicControl* control : DrawnControls(*this)) drawn_at_[control] = DrawnRect(*control);
+}
+
+std::vector<TWinControl*> TForm::NativeControls() const {
+  std::vector<TWinControl*> controls;
+  for (const auto& component : components_) {
+    if (auto* control = dynamic_cast<TWinControl*>(component.get())) controls.push_back(control);
+  }
+  return controls;
+}
+
 void TForm::ControlChanged(TControl& control, Change what) {
   if (!peer_) return;
-  if (what != Change::Bounds) {
-    peer_->ControlChanged(control, what);
+  if (auto* drawn = dynamic_cast<TGraphicControl*>(&control)) {
+    // Where it showed before must be painted over as well: a shorter caption, a move.
+    const TRect now = DrawnRect(*drawn);
+    TRect& before = drawn_at_[drawn];
+    if (before != now) peer_->Invalidate(before);
+    peer_->Invalidate(now);
+    before = now;
+    return;
+  }
+  auto& native = static_cast<TWinControl&>(control);
+  if (what == Change::Text) {
+    if (auto* edit = dynamic_cast<TEdit*>(&native)) peer_->WriteText(*edit);
+  } else if (what != Change::Bounds) {
+    return;
   } else if (app_.InHandler()) {
     // A handler sets Left and then Top: the control moves once, after the handler returns.
-    if (std::find(moved_.begin(), moved_.end(), &control) == moved_.end()) {
-      moved_.push_back(&control);
+    if (std::find(moved_.begin(), moved_.end(), &native) == moved_.end()) {
+      moved_.push_back(&native);
     }
   } else {
-    TControl* const moved[] = {&control};
+    TWinControl* const moved[] = {&native};
     peer_->BoundsChanged(moved);
   }
 }
 
 void TForm::ApplyMoves() {
   if (moved_.empty() || !peer_) return;
-  const std::vector<TControl*> moved = std::exchange(moved_, {});
+  const std::vector<TWinControl*> moved = std::exchange(moved_, {});
   peer_->BoundsChanged(moved);
+}
+
+void TForm::PointerDown(int x, int y) { pressed_ = DrawnControlAt(*this, x, y); }
+
+void TForm::PointerUp(int x, int y) {
+  TGraphicControl* pressed = std::exchange(pressed_, nullptr);
+  if (pressed != nullptr && pressed == DrawnControlAt(*this, x, y)) pressed->Click();
 }
 
 void TForm::Show() {

@@ -44,16 +44,28 @@ class TForm : public TComponent {
   void Load(std::string_view layout_text);
   // Checks a layout as far as it can be without its form class: the syntax, the component
   // classes, and each property's name and kind of value. Throws ELayoutError.
-  static void CheckLayout(std::string_view layout_text);
+  static void CheckLayoutSyntax(std::string_view layout_text);
   bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
 
-  void AttachPeer(std::unique_ptr<FormPeer> peer) { peer_ = std::move(peer); }
+  // Takes the form's native side and has it add the native controls, bottom to top.
+  void AttachPeer(std::unique_ptr<FormPeer> peer);
   FormPeer* Peer() const { return peer_.get(); }
-  // Tells the peer at once, except that a control moved by a running handler is gathered
-  // until the application hands the peer the moves with ApplyMoves.
+  // The native controls from the bottom to the top: in creation order, each above those
+  // created before it, so the target jumping over the score box can still be hit.
+  std::vector<TWinControl*> NativeControls() const;
+  // Tells the peer what it must do about the change: repaint where a drawn control was and
+  // now is, write an edit box's new text, or move a native control, which waits while a
+  // handler runs until the application hands the peer the moves with ApplyMoves.
   void ControlChanged(TControl& control, Change what);
-  // Hands the peer every control moved since the last call, each once.
+  // Hands the peer every native control moved since the last call, each once.
   void ApplyMoves();
+
+  // The primary mouse button went down or up at (x, y) of the surface, or the press was lost.
+  // A drawn control is clicked when the press and the release both fall on it, the topmost
+  // at each point.
+  void PointerDown(int x, int y);
+  void PointerUp(int x, int y);
+  void PointerCancel() { pressed_ = nullptr; }
 
   // Shows the window with the focus on its first control in tab order.
   void Show();
@@ -92,7 +104,9 @@ class TForm : public TComponent {
   std::map<std::string, TNotifyEvent, std::less<>> handlers_;
   PropertyValue::HandlerLookup own_handlers_;  // the published handlers, by name
   std::unique_ptr<FormPeer> peer_;
-  std::vector<TControl*> moved_;  // by running handlers, in the order they first moved
+  std::vector<TWinControl*> moved_;  // by running handlers, in the order they first moved
+  std::map<const TGraphicControl*, TRect> drawn_at_;  // where each drawn control last showed
+  TGraphicControl* pressed_ = nullptr;                // the drawn control the mouse went down on
 };
 
 // A component of a class the layouts may name; nullptr for an unknown class.

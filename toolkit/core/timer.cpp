@@ -34,6 +34,8 @@ void TTimer::Restart() {
   TApplication* app = App();
   if (Loading() || app == nullptr) return;
   Drop();
+  // An ended program starts nothing; on a page, what ran when it ended may still go on.
+  if (app->Terminated()) return;
   if (!enabled_ || interval_ == 0 || !OnTimer) return;
   countdown_ = app->GetBackend().StartCountdown(*this, interval_);
   if (countdown_ == 0) throw EOutOfResources("No timers available");

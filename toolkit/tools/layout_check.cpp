@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "../backends/headless/headless_backend.h"
 #include "../core/errors.h"
 #include "../core/layout.h"
+#include "../core/null_backend.h"
 
 namespace tk {
 
@@ -17,7 +17,7 @@ namespace {
 // Loads `text` into a fresh form of the class it names, on a backend without windows.
 void Load(const std::string& text, const std::vector<FormMaker>& form_classes) {
   const LayoutNode root = ParseLayout(text);
-  HeadlessBackend no_windows;
+  NullBackend no_windows;
   const Resources no_resources;
   TApplication app(no_windows, no_resources);
   for (const FormMaker& make : form_classes) {

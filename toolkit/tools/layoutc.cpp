@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
       if (flag == "--layout") {
         std::string text = tk::ReadWholeFile(value);
         try {
-          tk::TForm::CheckLayout(text);
+          tk::TForm::CheckLayoutSyntax(text);
         } catch (const tk::ELayoutError& e) {
           std::cerr << value << ": " << e.what() << '\n';
           return 1;

@@ -1,13 +1,16 @@
 // The headless test backend implements:
-// - Backend: executable path and tick count (given at construction, the clock virtual),
-//   icon (kept), form peer, countdowns and one-shots on the virtual clock, the error report
-//   (scripted and recorded), an event loop the test drives, EndProcess by throwing ProcessExit;
-// - FormPeer: counts of what it was told, the native controls' places, focus and selection,
-//   text measured in fixed cells, and a surface repainted where it was invalidated;
-// - the user: clicks on controls or on the surface, edits, keys, close requests.
+// - Backend: the application's name and the tick count (from what it was made with; the
+//   clock virtual), icon (kept), form peers, countdowns and one-shots on the virtual clock,
+//   the error report (scripted, answered at once or later, and recorded), an event loop the
+//   test drives, EndProgram by throwing ProcessExit;
+// - FormPeer: native controls stacked as added, with their places, texts, carets, focus and
+//   pressed look; text measured in fixed cells; a surface repainted only where invalidated;
+// - the user: clicks and presses aimed at whatever lies at a point, edits and typing, keys
+//   translated for the core, close requests.
 #include "headless_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "../../core/application.h"
 #include "../../core/backend_events.h"
@@ -29,15 +32,42 @@ int CodePoints(std::string_view text) {
   }));
 }
 
+tk::Key CoreKey(HeadlessBackend::Key key) {
+  using K = HeadlessBackend::Key;
+  switch (key) {
+    case K::Tab:
+    case K::ShiftTab:
+      return tk::Key::Tab;
+    case K::Space:
+      return tk::Key::Space;
+    case K::Enter:
+      return tk::Key::Enter;
+    case K::Left:
+      return tk::Key::Left;
+    case K::Right:
+      return tk::Key::Right;
+    case K::Up:
+      return tk::Key::Up;
+    case K::Down:
+      return tk::Key::Down;
+  }
+  return tk::Key::Other;
+}
+
 }  // namespace
 
-// Paints onto the headless surface; each character of a caption inks the one pixel at the
-// centre of its cell.
+// Paints onto the headless surface inside one clip rectangle; each character of a caption
+// inks the one pixel at the centre of its cell.
 class HeadlessBackend::Surface : public FormPainter {
  public:
-  Surface(std::vector<std::uint32_t>& pixels, int width, int height)
-      : pixels_(pixels), width_(width), height_(height) {}
+  Surface(std::vector<std::uint32_t>& pixels, int width, const TRect& clip)
+      : pixels_(pixels), width_(width), clip_(clip) {}
 
+  void Fill(std::uint32_t pixel) {
+    for (int y = clip_.top; y < clip_.top + clip_.height; ++y) {
+      for (int x = clip_.left; x < clip_.left + clip_.width; ++x) Put(x, y, pixel);
+    }
+  }
   void DrawPicture(int left, int top, const TBitmap& picture) override {
     for (int y = 0; y < picture.Height(); ++y) {
       for (int x = 0; x < picture.Width(); ++x) Put(left + x, top + y, picture.Pixel(x, y));
@@ -53,14 +83,14 @@ class HeadlessBackend::Surface : public FormPainter {
 
  private:
   void Put(int x, int y, std::uint32_t pixel) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!clip_.Contains(x, y)) return;
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
             static_cast<std::size_t>(x)] = pixel;
   }
 
   std::vector<std::uint32_t>& pixels_;
   int width_;
-  int height_;
+  TRect clip_;
 };
 
 class HeadlessBackend::Peer : public FormPeer {
@@ -70,46 +100,48 @@ class HeadlessBackend::Peer : public FormPeer {
     if (backend_.form_ == &form_) {
       backend_.form_ = nullptr;
       backend_.focused_ = nullptr;
+      backend_.pressed_native_ = nullptr;
+      backend_.natives_.clear();
+    }
+  }
+  void AddNative(TWinControl& control) override {
+    backend_.natives_.push_back(&control);
+    Place(control);
+    if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+      backend_.boxes_[edit] = {edit->Text(), edit->Text().size(), false};
     }
   }
   void Show() override {
     backend_.form_ = &form_;
-    backend_.surface_valid_ = false;
-    for (const auto& component : form_.Components()) {
-      if (auto* control = dynamic_cast<TWinControl*>(component.get())) Place(*control);
-      if (auto* edit = dynamic_cast<TEdit*>(component.get())) Show(*edit);
-    }
+    backend_.surface_.assign(static_cast<std::size_t>(form_.ClientWidth()) *
+                                 static_cast<std::size_t>(form_.ClientHeight()),
+                             0);
+    backend_.to_repaint_ = {{0, 0, form_.ClientWidth(), form_.ClientHeight()}};
   }
-  void ControlChanged(TControl& control, Change what) override {
-    Count(control, what);
-    if (dynamic_cast<TGraphicControl*>(&control) != nullptr) backend_.surface_valid_ = false;
-    if (auto* edit = dynamic_cast<TEdit*>(&control); edit != nullptr && what == Change::Text) {
-      Show(*edit);
-    }
+  void Invalidate(const TRect& area) override {
+    backend_.invalidated_.push_back(area);
+    backend_.to_repaint_.push_back(area);
   }
-  void BoundsChanged(std::span<TControl* const> controls) override {
-    for (TControl* control : controls) {
-      Count(*control, Change::Bounds);
-      if (dynamic_cast<TWinControl*>(control) != nullptr) {
-        Place(*control);
-      } else {
-        backend_.surface_valid_ = false;
-      }
+  void WriteText(TEdit& edit) override {
+    ++backend_.text_writes_[&edit];
+    backend_.boxes_[&edit] = {edit.Text(), edit.Text().size(), false};
+  }
+  void BoundsChanged(std::span<TWinControl* const> controls) override {
+    for (TWinControl* control : controls) {
+      ++backend_.moves_[control];
+      Place(*control);
     }
   }
   void Focus(TWinControl& control) override {
     backend_.Focus(&control);
-    backend_.text_selected_ = dynamic_cast<TEdit*>(&control) != nullptr;
+    if (auto* edit = dynamic_cast<TEdit*>(&control)) backend_.boxes_[edit].all_selected = true;
   }
+  void ShowButtonDown(TButton& button, bool down) override { backend_.shown_down_[&button] = down; }
   TSize TextExtent(std::string_view text) const override {
     return {CodePoints(text) * kCharacterCell.width, kCharacterCell.height};
   }
 
  private:
-  void Count(const TControl& control, Change what) {
-    ++backend_.changes_seen_[&control][static_cast<std::size_t>(what)];
-  }
-  void Show(const TEdit& edit) { backend_.shown_texts_[&edit] = edit.Text(); }
   void Place(const TControl& control) {
     backend_.native_bounds_[&control] = {control.Left(), control.Top(), control.Width(),
                                          control.Height()};
@@ -121,6 +153,10 @@ class HeadlessBackend::Peer : public FormPeer {
 
 HeadlessBackend::HeadlessBackend(std::string executable_path, std::uint32_t boot_tick_count)
     : executable_path_(std::move(executable_path)), boot_tick_count_(boot_tick_count) {}
+
+std::string HeadlessBackend::ApplicationName() const {
+  return TitleFromExecutablePath(executable_path_);
+}
 
 std::uint32_t HeadlessBackend::TickCount() const {
   return static_cast<std::uint32_t>(boot_tick_count_ + now_);
@@ -155,14 +191,28 @@ std::optional<std::uint64_t> HeadlessBackend::UntilTick(const TTimer& timer) con
   return std::nullopt;
 }
 
-ReportAnswer HeadlessBackend::ShowErrorReport(const std::string& title, const std::string& text) {
-  reports.push_back({title, text});
-  ++report_depth_;
-  struct Close {
-    int& depth;
-    ~Close() { --depth; }
-  } close{report_depth_};
-  return answer ? answer(reports.back()) : ReportAnswer::Ok;
+void HeadlessBackend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
+  reports.push_back({report.title, report.whole, report.text, report.details});
+  if (answer_later) {
+    waiting_answer_ = std::move(answered);
+    return;
+  }
+  ReportAnswer given = ReportAnswer::Ok;
+  {
+    ++report_depth_;
+    struct Close {
+      int& depth;
+      ~Close() { --depth; }
+    } close{report_depth_};
+    if (answer) given = answer(reports.back());
+  }
+  answered(given);
+}
+
+void HeadlessBackend::AnswerReport(ReportAnswer given) {
+  if (!waiting_answer_) return;
+  const ReportAnswered answered = std::exchange(waiting_answer_, nullptr);
+  Inject([&answered, given] { answered(given); });
 }
 
 template <class F>
@@ -203,86 +253,131 @@ void HeadlessBackend::Advance(std::uint64_t ms) {
 void HeadlessBackend::Focus(TWinControl* control) {
   if (focused_ != nullptr && focused_ != control) events::FocusLeft(*focused_);
   focused_ = control;
-  text_selected_ = false;
 }
 
-void HeadlessBackend::Click(TControl& control) {
+TWinControl* HeadlessBackend::NativeAt(int x, int y) const {
+  for (auto it = natives_.rbegin(); it != natives_.rend(); ++it) {
+    const auto bounds = native_bounds_.find(*it);
+    if (bounds != native_bounds_.end() && bounds->second.Contains(x, y)) return *it;
+  }
+  return nullptr;
+}
+
+void HeadlessBackend::Click(TWinControl& control) {
   // A native control takes the focus from the mouse; the caret goes where the user clicked.
-  if (auto* win = dynamic_cast<TWinControl*>(&control)) Focus(win);
+  Focus(&control);
+  if (auto* edit = dynamic_cast<TEdit*>(&control)) boxes_[edit].all_selected = false;
   Inject([&control] { events::Click(control); });
 }
 
 void HeadlessBackend::ClickAt(int x, int y) {
+  PressAt(x, y);
+  ReleaseAt(x, y);
+}
+
+void HeadlessBackend::PressAt(int x, int y) {
   if (form_ == nullptr) return;
-  if (TControl* hit = DrawnControlAt(*form_, x, y)) Inject([hit] { events::Click(*hit); });
+  if (TWinControl* native = NativeAt(x, y)) {
+    pressed_native_ = native;
+    return;
+  }
+  surface_pressed_ = true;
+  Inject([this, x, y] { events::PointerDown(*form_, x, y); });
+}
+
+void HeadlessBackend::ReleaseAt(int x, int y) {
+  if (form_ == nullptr) return;
+  // The window that took the press takes its release, wherever it falls.
+  if (TWinControl* native = std::exchange(pressed_native_, nullptr)) {
+    if (NativeAt(x, y) == native) Click(*native);
+  } else if (std::exchange(surface_pressed_, false)) {
+    Inject([this, x, y] { events::PointerUp(*form_, x, y); });
+  }
+}
+
+void HeadlessBackend::UserEdit(TEdit& edit, std::string text, std::size_t caret) {
+  Box& box = boxes_[&edit];
+  box = {text, caret, false};  // the user's edit is on screen before the core hears of it
+  Inject([&edit, &text] { events::UserEdit(edit, std::move(text)); });
 }
 
 void HeadlessBackend::Edit(TEdit& edit, std::string text) {
   Focus(&edit);
-  shown_texts_[&edit] = text;  // the user's edit is on screen before the core hears of it
-  Inject([&edit, &text] { events::UserEdit(edit, std::move(text)); });
+  const std::size_t end = text.size();
+  UserEdit(edit, std::move(text), end);
+}
+
+void HeadlessBackend::Type(const std::string& characters) {
+  for (const char c : characters) {
+    auto* edit = dynamic_cast<TEdit*>(focused_);
+    if (edit == nullptr) return;
+    const Box& box = boxes_[edit];
+    std::string text = box.all_selected ? std::string() : box.text;
+    const std::size_t at = box.all_selected ? 0 : std::min(box.caret, text.size());
+    text.insert(at, 1, c);
+    UserEdit(*edit, std::move(text), at + 1);
+  }
 }
 
 std::string HeadlessBackend::SelectedText() const {
   const auto* edit = dynamic_cast<const TEdit*>(focused_);
-  return edit != nullptr && text_selected_ ? edit->Text() : std::string();
+  if (edit == nullptr) return {};
+  const auto box = boxes_.find(edit);
+  return box != boxes_.end() && box->second.all_selected ? box->second.text : std::string();
 }
 
-void HeadlessBackend::PressKey(Key key) {
-  if (form_ == nullptr || focused_ == nullptr) return;
-  const auto focus_key = [this](FocusKey k) {
-    TWinControl* focused = focused_;
-    Inject([focused, k] { events::FocusKeyDown(*focused, k); });
-  };
-  switch (key) {
-    case Key::Tab:
-      return focus_key(FocusKey::Tab);
-    case Key::ShiftTab:
-      return focus_key(FocusKey::ShiftTab);
-    case Key::Left:
-      return focus_key(FocusKey::Left);
-    case Key::Right:
-      return focus_key(FocusKey::Right);
-    case Key::Up:
-      return focus_key(FocusKey::Up);
-    case Key::Down:
-      return focus_key(FocusKey::Down);
-    case Key::Space:
-    case Key::Enter:
-      KeyDown(key, now_);
-      KeyUp(key, now_);
-      return;
+void HeadlessBackend::NativeKey(Key key) {
+  auto* edit = dynamic_cast<TEdit*>(focused_);
+  if (edit == nullptr || (key != Key::Left && key != Key::Right)) return;
+  Box& box = boxes_[edit];
+  if (box.all_selected) {
+    box.caret = key == Key::Left ? 0 : box.text.size();
+  } else if (key == Key::Left) {
+    box.caret = box.caret > 0 ? box.caret - 1 : 0;
+  } else {
+    box.caret = std::min(box.caret + 1, box.text.size());
   }
+  box.all_selected = false;
 }
 
-void HeadlessBackend::KeyDown(Key key, std::uint64_t time) {
-  auto* button = dynamic_cast<TButton*>(focused_);
-  const ClickKey click_key = key == Key::Space ? ClickKey::Space : ClickKey::Enter;
-  if (button != nullptr && (key == Key::Space || key == Key::Enter)) {
-    Inject([button, click_key, time] { events::ClickKeyDown(*button, click_key, time); });
-  }
+void HeadlessBackend::PressKey(Key key, KeyModifiers modifiers) {
+  KeyDown(key, now_, modifiers);
+  KeyUp(key, now_, modifiers);
 }
 
-void HeadlessBackend::KeyUp(Key key, std::uint64_t time) {
-  auto* button = dynamic_cast<TButton*>(focused_);
-  const ClickKey click_key = key == Key::Space ? ClickKey::Space : ClickKey::Enter;
-  if (button != nullptr && (key == Key::Space || key == Key::Enter)) {
-    Inject([button, click_key, time] { events::ClickKeyUp(*button, click_key, time); });
-  }
+void HeadlessBackend::KeyDown(Key key, std::uint64_t time, KeyModifiers modifiers) {
+  TWinControl* focused = focused_;
+  if (focused == nullptr) return;
+  if (key == Key::ShiftTab) modifiers.shift = true;
+  bool taken = false;
+  Inject([&] { taken = events::KeyDown(*focused, CoreKey(key), modifiers, time); });
+  if (!taken) NativeKey(key);
+}
+
+void HeadlessBackend::KeyUp(Key key, std::uint64_t time, KeyModifiers modifiers) {
+  TWinControl* focused = focused_;
+  if (focused == nullptr) return;
+  if (key == Key::ShiftTab) modifiers.shift = true;
+  Inject([&] { events::KeyUp(*focused, CoreKey(key), modifiers, time); });
 }
 
 void HeadlessBackend::Close(TForm& form) {
   Inject([&form] { events::CloseRequest(form); });
 }
 
-int HeadlessBackend::ChangesSeen(const TControl& control, Change what) const {
-  const auto found = changes_seen_.find(&control);
-  return found == changes_seen_.end() ? 0 : found->second[static_cast<std::size_t>(what)];
+int HeadlessBackend::NativeMoves(const TControl& control) const {
+  const auto found = moves_.find(&control);
+  return found == moves_.end() ? 0 : found->second;
+}
+
+int HeadlessBackend::NativeTextWrites(const TEdit& edit) const {
+  const auto found = text_writes_.find(&edit);
+  return found == text_writes_.end() ? 0 : found->second;
 }
 
 std::string HeadlessBackend::ShownText(const TEdit& edit) const {
-  const auto found = shown_texts_.find(&edit);
-  return found == shown_texts_.end() ? std::string() : found->second;
+  const auto found = boxes_.find(&edit);
+  return found == boxes_.end() ? std::string() : found->second.text;
 }
 
 std::optional<TRect> HeadlessBackend::NativeBounds(const TControl& control) const {
@@ -291,18 +386,31 @@ std::optional<TRect> HeadlessBackend::NativeBounds(const TControl& control) cons
   return found->second;
 }
 
+bool HeadlessBackend::ShownDown(const TButton& button) const {
+  const auto found = shown_down_.find(&button);
+  return found != shown_down_.end() && found->second;
+}
+
+// Paints what was invalidated, and nothing else: a part the core forgot keeps its old pixels.
+void HeadlessBackend::Repaint() {
+  const TRect client{0, 0, form_->ClientWidth(), form_->ClientHeight()};
+  for (const TRect& area : std::exchange(to_repaint_, {})) {
+    const int left = std::max(area.left, 0);
+    const int top = std::max(area.top, 0);
+    const int right = std::min(area.left + area.width, client.width);
+    const int bottom = std::min(area.top + area.height, client.height);
+    if (left >= right || top >= bottom) continue;
+    Surface painter(surface_, client.width, {left, top, right - left, bottom - top});
+    painter.Fill(PixelOf(form_->Color()));
+    events::Paint(*form_, painter);
+  }
+}
+
 std::uint32_t HeadlessBackend::PixelAt(int x, int y) {
   if (form_ == nullptr) return 0;
   const int width = form_->ClientWidth();
-  const int height = form_->ClientHeight();
-  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  if (!surface_valid_) {
-    surface_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                    PixelOf(form_->Color()));
-    Surface painter(surface_, width, height);
-    events::Paint(*form_, painter);
-    surface_valid_ = true;
-  }
+  if (x < 0 || y < 0 || x >= width || y >= form_->ClientHeight()) return 0;
+  Repaint();
   return surface_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                   static_cast<std::size_t>(x)];
 }

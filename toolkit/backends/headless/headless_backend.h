@@ -11,18 +11,23 @@
 #include "../../core/backend.h"
 #include "../../core/button.h"
 #include "../../core/edit.h"
+#include "../../core/errors.h"
 #include "../../core/form.h"
 #include "../../core/image.h"
+#include "../../core/keys.h"
 
 namespace tk {
 
 // A backend without windows, for tests. Time is a virtual clock that only Advance moves;
-// user actions are injected as calls; error reports are answered by a script and recorded.
+// user actions are injected as calls; error reports are answered by a script, at once as a
+// desktop message box answers, or later as a page's dialog does, and recorded.
 class HeadlessBackend : public Backend {
  public:
   struct Report {
     std::string title;
-    std::string text;
+    std::string text;     // the whole report
+    std::string shown;    // what the box shows of it
+    std::string details;  // what its details show; empty when it is shown whole
   };
   enum class Key { Tab, ShiftTab, Space, Enter, Left, Right, Up, Down };
   // Text is measured as if every character were this wide and every line this high.
@@ -32,19 +37,20 @@ class HeadlessBackend : public Backend {
                            std::uint32_t boot_tick_count = 1000);
 
   // --- Backend
-  std::string ExecutablePath() const override { return executable_path_; }
+  std::string ApplicationName() const override;
   std::uint32_t TickCount() const override;
   void SetApplicationIcon(const IconImages& icon) override { icon_ = icon; }
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
   CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) override;
   CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) override;
   void StopCountdown(CountdownId id) override;
-  ReportAnswer ShowErrorReport(const std::string& title, const std::string& text) override;
+  void OpenErrorReport(const ErrorReport& report, ReportAnswered answered) override;
   // Driven from outside: the test is the event loop, so this returns at once.
   void RunEventLoop() override {}
   void QuitEventLoop() override { loop_quit_ = true; }
-  // Throws ProcessExit, which the injected action that caused it catches.
-  [[noreturn]] void EndProcess(int status) override { throw ProcessExit{status}; }
+  // Ends the simulated process: throws ProcessExit, which the injected action that caused it
+  // catches, so nothing after it runs, as in a process that exits.
+  void EndProgram(int status) override { throw ProcessExit{status}; }
 
   // --- the virtual clock
   // Moves the clock forward by `ms`, running every tick that falls due, in order.
@@ -57,36 +63,55 @@ class HeadlessBackend : public Backend {
   std::optional<std::uint64_t> UntilTick(const TTimer& timer) const;
 
   // --- the user
-  // A click on a control, native or drawn, wherever it lies.
-  void Click(TControl& control);
-  // A click on the shown form's surface at (x, y), which reaches the drawn control there.
+  // A click on a native control, wherever it lies; it takes the focus.
+  void Click(TWinControl& control);
+  // A click at (x, y) of the shown form's client area: on the topmost native control there,
+  // or else on the surface, where the core finds the drawn control.
   void ClickAt(int x, int y);
-  // An editing action that leaves `text` in the box, which takes the focus.
+  // The mouse button going down at one point and up at another, as ClickAt aims each.
+  void PressAt(int x, int y);
+  void ReleaseAt(int x, int y);
+  // An editing action that leaves `text` in the box, which takes the focus; the caret ends
+  // up after the text.
   void Edit(TEdit& edit, std::string text);
-  // Tab and the arrows act on their press. Space and Enter are a press and a release at once;
-  // the button clicks when the release has waited TButton::kRepeatGraceMs on the clock.
-  void PressKey(Key key);
-  // Space or Enter going down or up on the focused control, with the windowing system's
-  // timestamp in milliseconds: an auto-repeat is a KeyUp and a KeyDown of one timestamp.
-  void KeyDown(Key key, std::uint64_t time);
-  void KeyUp(Key key, std::uint64_t time);
+  // Types `characters` into the focused box, one editing action each, over the selection or
+  // at the caret.
+  void Type(const std::string& characters);
+  // A key pressed and released on the focused control: Tab and the arrows act on their
+  // press; Space and Enter click a focused button once the release has waited
+  // TButton::kRepeatGraceMs on the clock. In the box, Left and Right move the caret.
+  void PressKey(Key key, KeyModifiers modifiers = {});
+  // A key going down or up on the focused control, with the windowing system's timestamp in
+  // milliseconds: an auto-repeat is a KeyUp and a KeyDown of one timestamp.
+  void KeyDown(Key key, std::uint64_t time, KeyModifiers modifiers = {});
+  void KeyUp(Key key, std::uint64_t time, KeyModifiers modifiers = {});
   void Close(TForm& form);
   TWinControl* Focused() const { return focused_; }
   // The focused edit box's selected text; empty when nothing is selected.
   std::string SelectedText() const;
 
   // --- the error report: `answer` decides each one (OK when unset); `reports` lists them all.
+  // With `answer_later`, a report stays open after it opened, and the program goes on, until
+  // AnswerReport answers it.
   std::function<ReportAnswer(const Report&)> answer;
+  bool answer_later = false;
   std::vector<Report> reports;
-  bool ReportOpen() const { return report_depth_ > 0; }
+  bool ReportOpen() const { return report_depth_ > 0 || waiting_answer_ != nullptr; }
+  void AnswerReport(ReportAnswer given);
 
   // --- the screen
-  // How many times the peer was told that `control` changed in this way.
-  int ChangesSeen(const TControl& control, Change what) const;
+  // How many times the native window of `control` moved, and how many times the core wrote
+  // the text of the native box of `edit`.
+  int NativeMoves(const TControl& control) const;
+  int NativeTextWrites(const TEdit& edit) const;
+  // Every area of the surface invalidated since the form was shown, in order.
+  const std::vector<TRect>& Invalidated() const { return invalidated_; }
   // The text the native window of `edit` shows.
   std::string ShownText(const TEdit& edit) const;
   // Where the native window of `control` stands, as last placed.
   std::optional<TRect> NativeBounds(const TControl& control) const;
+  // Whether the native button shows itself pressed down.
+  bool ShownDown(const TButton& button) const;
   // The pixel at (x, y) of the shown form's surface, repainted where it was invalidated;
   // native controls are not drawn. 0xFFRRGGBB.
   std::uint32_t PixelAt(int x, int y);
@@ -104,6 +129,12 @@ class HeadlessBackend : public Backend {
     std::uint64_t due;
     std::function<void()> once;
   };
+  // What a native edit box holds besides its text.
+  struct Box {
+    std::string text;
+    std::size_t caret = 0;
+    bool all_selected = false;
+  };
   class Peer;
   class Surface;
 
@@ -111,6 +142,11 @@ class HeadlessBackend : public Backend {
   template <class F>
   void Inject(F&& action);
   void Focus(TWinControl* control);
+  TWinControl* NativeAt(int x, int y) const;
+  void UserEdit(TEdit& edit, std::string text, std::size_t caret);
+  // A key the core left to the focused native control.
+  void NativeKey(Key key);
+  void Repaint();
 
   std::string executable_path_;
   std::uint32_t boot_tick_count_;
@@ -119,17 +155,23 @@ class HeadlessBackend : public Backend {
   std::vector<Countdown> countdowns_;
   bool refuse_timers_ = false;
   int report_depth_ = 0;
+  ReportAnswered waiting_answer_;
   bool loop_quit_ = false;
   std::optional<int> exit_status_;
   IconImages icon_;
   TForm* form_ = nullptr;
+  std::vector<TWinControl*> natives_;  // bottom to top
   TWinControl* focused_ = nullptr;
-  bool text_selected_ = false;
-  std::map<const TControl*, std::array<int, 4>> changes_seen_;  // by Change
+  TWinControl* pressed_native_ = nullptr;
+  bool surface_pressed_ = false;
+  std::map<const TControl*, int> moves_;
+  std::map<const TEdit*, int> text_writes_;
+  std::map<const TEdit*, Box> boxes_;
   std::map<const TControl*, TRect> native_bounds_;
-  std::map<const TEdit*, std::string> shown_texts_;
+  std::map<const TButton*, bool> shown_down_;
+  std::vector<TRect> invalidated_;
+  std::vector<TRect> to_repaint_;
   std::vector<std::uint32_t> surface_;
-  bool surface_valid_ = false;
 };
 
 }  // namespace tk

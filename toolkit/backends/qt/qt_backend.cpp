@@ -1,12 +1,15 @@
 // The Qt Widgets backend implements:
-// - Backend: executable path (Qt's), tick count (CLOCK_BOOTTIME), the window icon (written to
-//   X11 windows by qt_x11_icon), form peers (qt_form_window), countdowns and one-shots on
-//   precise Qt timers delivered from queued calls, the modal error report
-//   (qt_error_report, its text shortened by the core), Qt's event loop, EndProcess by _Exit;
-// - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, painting of the
-//   drawn controls, focus, text measured in the window's font;
-// - the natives' keys (qt_native_controls): Space and Enter on a button, with their
-//   timestamps, and a button's loss of focus, handed to the core.
+// - Backend: the application's name (from Qt's executable path), tick count
+//   (CLOCK_BOOTTIME), the window icon (written to X11 windows by qt_x11_icon), form peers
+//   (qt_form_window), countdowns and one-shots on precise Qt timers delivered from queued
+//   calls, the modal error report (qt_error_report), answered from its own loop, Qt's event
+//   loop, EndProgram by _Exit;
+// - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, stacked as
+//   added; painting of the drawn controls where the core invalidates; the box's text; focus;
+//   a button's pressed look; text measured in the window's font; mouse presses on the
+//   surface and the natives' keys, with their timestamps, translated for the core;
+// - the natives (qt_native_controls): a button's loss of focus; the score box's handling of
+//   huge texts.
 #include "qt_backend.h"
 
 #include <QIcon>
@@ -19,8 +22,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "../../core/application.h"
 #include "../../core/backend_events.h"
-#include "../../core/report_text.h"
 #include "qt_error_report.h"
 #include "qt_form_window.h"
 
@@ -103,8 +106,8 @@ QtBackend::QtBackend(int argc, char** argv)
 
 QtBackend::~QtBackend() = default;
 
-std::string QtBackend::ExecutablePath() const {
-  return QCoreApplication::applicationFilePath().toStdString();
+std::string QtBackend::ApplicationName() const {
+  return TitleFromExecutablePath(QCoreApplication::applicationFilePath().toStdString());
 }
 
 std::uint32_t QtBackend::TickCount() const {
@@ -145,26 +148,25 @@ CountdownId QtBackend::StartOneShot(std::uint32_t delay_ms, std::function<void()
 
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 
-ReportAnswer QtBackend::ShowErrorReport(const std::string& title, const std::string& text) {
-  const std::string shown = ShownReportText(text);
-  QtErrorReport box(QMessageBox::Critical, QString::fromStdString(title),
-                    QString::fromStdString(shown), QMessageBox::Ok | QMessageBox::Cancel,
+void QtBackend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
+  QtErrorReport box(QMessageBox::Critical, QString::fromStdString(report.title),
+                    QString::fromStdString(report.text), QMessageBox::Ok | QMessageBox::Cancel,
                     QApplication::activeWindow());
-  if (shown != text) box.SetWholeText(text);
+  if (!report.details.empty()) box.SetWholeText(report.whole, report.details);
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel
   if (x11_icon_) x11_icon_->WriteTo(box);
   box.exec();
-  return box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok
-                                                            : ReportAnswer::Cancel;
+  answered(box.clickedButton() == box.button(QMessageBox::Ok) ? ReportAnswer::Ok
+                                                              : ReportAnswer::Cancel);
 }
 
 void QtBackend::RunEventLoop() { QApplication::exec(); }
 
 void QtBackend::QuitEventLoop() { QCoreApplication::exit(0); }
 
-void QtBackend::EndProcess(int status) {
+void QtBackend::EndProgram(int status) {
   // At once: no destructor of a half-finished handler may run after the user chose to end.
   std::fflush(nullptr);
   std::_Exit(status);

@@ -5,13 +5,11 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
-#include "../../core/report_text.h"
-
 namespace tk {
 
-void QtErrorReport::SetWholeText(const std::string& whole) {
+void QtErrorReport::SetWholeText(const std::string& whole, const std::string& details) {
   whole_text_ = QString::fromStdString(whole);
-  setDetailedText(QString::fromStdString(ShownDetailsText(whole)));
+  setDetailedText(QString::fromStdString(details));
 }
 
 QString QtErrorReport::CopyText() const {

@@ -14,9 +14,9 @@ class QtErrorReport : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
-  // Offers the whole text of a shortened report: its details show what they can lay out
-  // quickly, and Ctrl+C copies all of it.
-  void SetWholeText(const std::string& whole);
+  // Offers the whole text of a shortened report: its details show `details`, what they can
+  // lay out quickly, and Ctrl+C copies all of it.
+  void SetWholeText(const std::string& whole, const std::string& details);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

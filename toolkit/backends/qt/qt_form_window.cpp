@@ -18,6 +18,7 @@
 #include "../../core/backend_events.h"
 #include "../../core/button.h"
 #include "../../core/edit.h"
+#include "../../core/keys.h"
 #include "qt_native_controls.h"
 
 namespace tk {
@@ -29,25 +30,34 @@ QString ToQString(std::string_view text) {
 
 QRect ToQRect(const TRect& r) { return {r.left, r.top, r.width, r.height}; }
 
-// The focus key a key press is, if any; Ctrl or Alt with Tab is not one, as in Qt's widgets.
-std::optional<FocusKey> FocusKeyOf(const QKeyEvent& key) {
-  const bool plain_tab = (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-  switch (key.key()) {
+// The key a key event is for the core; Shift+Tab comes as Backtab.
+Key KeyOf(const QKeyEvent& event) {
+  switch (event.key()) {
     case Qt::Key_Tab:
-      return plain_tab ? std::optional(FocusKey::Tab) : std::nullopt;
     case Qt::Key_Backtab:
-      return plain_tab ? std::optional(FocusKey::ShiftTab) : std::nullopt;
+      return Key::Tab;
     case Qt::Key_Left:
-      return FocusKey::Left;
+      return Key::Left;
     case Qt::Key_Right:
-      return FocusKey::Right;
+      return Key::Right;
     case Qt::Key_Up:
-      return FocusKey::Up;
+      return Key::Up;
     case Qt::Key_Down:
-      return FocusKey::Down;
+      return Key::Down;
+    case Qt::Key_Space:
+      return Key::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return Key::Enter;
     default:
-      return std::nullopt;
+      return Key::Other;
   }
+}
+
+KeyModifiers ModifiersOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers();
+  return {event.key() == Qt::Key_Backtab || (held & Qt::ShiftModifier) != 0,
+          (held & Qt::ControlModifier) != 0, (held & Qt::AltModifier) != 0};
 }
 
 // Draws the core's drawn controls with a QPainter.
@@ -85,9 +95,6 @@ QtFormWindow::QtFormWindow(TForm& form) : form_(form) {
   setPalette(background);
   setAutoFillBackground(true);
   setFocusPolicy(Qt::NoFocus);
-
-  for (TWinControl* control : form.TabOrderControls()) CreateNative(*control);
-  ApplyTabOrder();
   resize(form.ClientWidth(), form.ClientHeight());
   move(form.Left(), form.Top());  // the outer corner, frame included
 }
@@ -134,15 +141,6 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
   return native;
 }
 
-void QtFormWindow::ApplyTabOrder() {
-  QWidget* previous = nullptr;
-  for (TWinControl* control : form_.TabOrderControls()) {
-    QWidget* native = NativeOf(*control);
-    if (previous != nullptr) setTabOrder(previous, native);
-    previous = native;
-  }
-}
-
 // Only a new box lets go of the old one's undo list. It takes the old one's text, caret,
 // selection, focus and place among the native windows, and the memory goes back to the system.
 // Input on its way to the old box's window would be lost, so this waits until the user has
@@ -161,7 +159,7 @@ void QtFormWindow::RenewEditBox(TEdit& edit) {
   auto* box = static_cast<QtLineEdit*>(CreateNative(edit));
   box->setText(old->text());
   box->setVisible(old->isVisible());
-  box->stackUnder(old);
+  box->stackUnder(old);  // its place among the native windows
   // Also while a report has the focus: the window gives it back to its focus widget.
   if (focusWidget() == old) box->setFocus(Qt::OtherFocusReason);
   if (old->hasSelectedText()) {
@@ -169,7 +167,6 @@ void QtFormWindow::RenewEditBox(TEdit& edit) {
   } else {
     box->setCursorPosition(old->cursorPosition());
   }
-  ApplyTabOrder();
   old->disconnect(this);
   controls_.erase(old);
   delete old;
@@ -199,47 +196,33 @@ QColor QtFormWindow::ToQColor(TColor color) const {
   return {RedOf(color), GreenOf(color), BlueOf(color)};
 }
 
+void QtFormWindow::AddNative(TWinControl& control) { CreateNative(control)->raise(); }
+
 void QtFormWindow::Show() { show(); }
-
-void QtFormWindow::ControlChanged(TControl& control, Change what) {
-  QWidget* native = NativeOf(control);
-  if (native == nullptr) {
-    // A drawn control: repaint from the event loop. A label's size follows its caption, and
-    // the old caption may have been longer.
-    const QRect now = ToQRect(DrawnRect(static_cast<TGraphicControl&>(control)));
-    UpdateDrawn(what == Change::Text
-                    ? now.united(QRect(now.left(), now.top(), width(), now.height()))
-                    : now);
-    return;
-  }
-  if (auto* line = qobject_cast<QLineEdit*>(native); line != nullptr && what == Change::Text) {
-    const QString text = ToQString(static_cast<TEdit&>(control).Text());
-    // The user's own edit is already on screen; setting it again would lose the caret.
-    if (line->text() != text) line->setText(text);
-    return;
-  }
-  native->update();
-}
-
-void QtFormWindow::BoundsChanged(std::span<TControl* const> controls) {
-  for (TControl* control : controls) {
-    if (QWidget* native = NativeOf(*control)) {
-      PlaceNative(*control, *native);
-    } else {
-      UpdateDrawn(rect());  // a drawn control left a place that needs painting too
-    }
-  }
-}
 
 // Drawn controls lie beneath every native window, so what a native window covers is left out:
 // Qt would repaint the native window too, and the score box measures all of its text on every
 // paint (seconds for a huge paste), which made every tick repaint it.
-void QtFormWindow::UpdateDrawn(const QRect& rect) {
-  QRegion region(rect);
+void QtFormWindow::Invalidate(const TRect& area) {
+  QRegion region(ToQRect(area));
   for (const auto& [control, native] : natives_) {
     if (native->isVisible()) region -= native->geometry();
   }
   update(region);
+}
+
+void QtFormWindow::WriteText(TEdit& edit) {
+  if (auto* line = qobject_cast<QLineEdit*>(NativeOf(edit))) line->setText(ToQString(edit.Text()));
+}
+
+void QtFormWindow::BoundsChanged(std::span<TWinControl* const> controls) {
+  for (TWinControl* control : controls) {
+    if (QWidget* native = NativeOf(*control)) PlaceNative(*control, *native);
+  }
+}
+
+void QtFormWindow::ShowButtonDown(TButton& button, bool down) {
+  if (auto* push = qobject_cast<QPushButton*>(NativeOf(button))) push->setDown(down);
 }
 
 void QtFormWindow::Focus(TWinControl& control) {
@@ -262,16 +245,12 @@ void QtFormWindow::paintEvent(QPaintEvent* event) {
 
 void QtFormWindow::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  pressed_ = event->button() == Qt::LeftButton ? DrawnControlAt(form_, at.x(), at.y()) : nullptr;
+  if (event->button() == Qt::LeftButton) events::PointerDown(form_, at.x(), at.y());
 }
 
 void QtFormWindow::mouseReleaseEvent(QMouseEvent* event) {
-  TControl* pressed = std::exchange(pressed_, nullptr);
   const QPoint at = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && pressed != nullptr &&
-      pressed == DrawnControlAt(form_, at.x(), at.y())) {
-    events::Click(*pressed);
-  }
+  if (event->button() == Qt::LeftButton) events::PointerUp(form_, at.x(), at.y());
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event) {
@@ -279,11 +258,17 @@ void QtFormWindow::closeEvent(QCloseEvent* event) {
   events::CloseRequest(form_);
 }
 
+// Space and Enter on a button are not left to QPushButton, which clicks once per press only
+// when Qt has marked the repeats, and it marks a repeat only when the repeat's press had
+// already arrived when it read the release.
 bool QtFormWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const std::optional<FocusKey> key = FocusKeyOf(*static_cast<QKeyEvent*>(event));
-  TWinControl* control = key ? ControlOf(watched) : nullptr;
-  return control != nullptr && events::FocusKeyDown(*control, *key);
+  const bool down = event->type() == QEvent::KeyPress;
+  if (!down && event->type() != QEvent::KeyRelease) return false;
+  TWinControl* control = ControlOf(watched);
+  if (control == nullptr) return false;
+  const auto& key = *static_cast<QKeyEvent*>(event);
+  return down ? events::KeyDown(*control, KeyOf(key), ModifiersOf(key), key.timestamp())
+              : events::KeyUp(*control, KeyOf(key), ModifiersOf(key), key.timestamp());
 }
 
 }  // namespace tk

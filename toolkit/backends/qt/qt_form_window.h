@@ -9,8 +9,9 @@
 namespace tk {
 
 // A form's window. Edit boxes and buttons are native child windows, so they always lie above
-// what the window draws itself; the core decides what that is, its order, where a click on
-// it goes, where the focus moves and when a control moves.
+// what the window draws itself; the core decides what that is, its order, what to repaint,
+// what the box shows, where a click on it goes, where the focus moves and when a control
+// moves. Mouse presses on the surface and every key on a native control go to the core.
 class QtFormWindow : public QWidget, public FormPeer {
   Q_OBJECT
 
@@ -18,10 +19,13 @@ class QtFormWindow : public QWidget, public FormPeer {
   explicit QtFormWindow(TForm& form);
   ~QtFormWindow() override;
 
+  void AddNative(TWinControl& control) override;
   void Show() override;
-  void ControlChanged(TControl& control, Change what) override;
-  void BoundsChanged(std::span<TControl* const> controls) override;
+  void Invalidate(const TRect& area) override;
+  void WriteText(TEdit& edit) override;
+  void BoundsChanged(std::span<TWinControl* const> controls) override;
   void Focus(TWinControl& control) override;
+  void ShowButtonDown(TButton& button, bool down) override;
   TSize TextExtent(std::string_view text) const override;
 
   // The native window of a windowed control, for tests and tools.
@@ -32,22 +36,19 @@ class QtFormWindow : public QWidget, public FormPeer {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Sends the focus keys of the native controls to the core.
+  // Sends the keys of the native controls to the core, which takes those it decides on.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* CreateNative(TWinControl& control);
-  void ApplyTabOrder();
   void RenewEditBox(TEdit& edit);
   void PlaceNative(const TControl& control, QWidget& native) const;
   TWinControl* ControlOf(const QObject* native) const;
-  void UpdateDrawn(const QRect& rect);
   QColor ToQColor(TColor color) const;
 
   TForm& form_;
   std::map<const TControl*, QWidget*> natives_;
   std::map<const QObject*, TWinControl*> controls_;  // the same pairs, by native window
-  TControl* pressed_ = nullptr;
 };
 
 }  // namespace tk

@@ -2,28 +2,15 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <optional>
 
 #include "../../core/backend_events.h"
 
 namespace tk {
 namespace {
-std::optional<ClickKey> ClickKeyOf(const QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Space:
-      return ClickKey::Space;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return ClickKey::Enter;
-    default:
-      return std::nullopt;
-  }
-}
 
 constexpr int kTextMargin = 2;  // Qt's line edit keeps its text this far from its frame
 
@@ -32,27 +19,7 @@ constexpr int kTextMargin = 2;  // Qt's line edit keeps its text this far from i
 QtPushButton::QtPushButton(TButton& button, const QString& text, QWidget* parent)
     : QPushButton(text, parent), button_(button) {}
 
-// Space and Enter are not left to QPushButton: it trusts isAutoRepeat(), which Qt sets only
-// when the repeat's press had already arrived when it read the release.
-void QtPushButton::keyPressEvent(QKeyEvent* event) {
-  const std::optional<ClickKey> key = ClickKeyOf(event);
-  if (!key) return QPushButton::keyPressEvent(event);
-  event->accept();
-  events::ClickKeyDown(button_, *key, event->timestamp());
-  setDown(button_.KeyHeld());
-}
-
-void QtPushButton::keyReleaseEvent(QKeyEvent* event) {
-  const std::optional<ClickKey> key = ClickKeyOf(event);
-  if (!key) return QPushButton::keyReleaseEvent(event);
-  event->accept();
-  // Up at once, though the click waits: a repeat's press puts it down again before a repaint.
-  setDown(false);
-  events::ClickKeyUp(button_, *key, event->timestamp());
-}
-
 void QtPushButton::focusOutEvent(QFocusEvent* event) {
-  setDown(false);
   events::FocusLeft(button_);
   QPushButton::focusOutEvent(event);
 }

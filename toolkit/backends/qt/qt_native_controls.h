@@ -8,9 +8,8 @@
 
 namespace tk {
 
-// A push button whose Space and Enter, auto-repeats included, go to the core's button with
-// their timestamps; the core decides when they click. The arrow keys that move the focus away
-// from it reach the core through its window.
+// A push button that tells the core when it loses the focus, which ends a key held on it.
+// Its keys reach the core through its window, which decides when they click.
 class QtPushButton : public QPushButton {
   Q_OBJECT
 
@@ -18,8 +17,6 @@ class QtPushButton : public QPushButton {
   QtPushButton(TButton& button, const QString& text, QWidget* parent);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:

@@ -1,14 +1,17 @@
 // The Win32 backend implements:
-// - Backend: executable path (GetModuleFileNameW), tick count (GetTickCount), the window icon
-//   (win32_icon, made from the carried images), form peers (win32_form_window), countdowns and
-//   one-shots on thread timers (win32_countdowns), the modal error report (win32_report,
-//   MessageBoxW), the GetMessage loop, EndProcess by ExitProcess;
+// - Backend: the application's name (from GetModuleFileNameW), tick count (GetTickCount), the
+//   window icon (win32_icon, made from the carried images), form peers (win32_form_window),
+//   countdowns and one-shots on thread timers (win32_countdowns), the modal error report
+//   (win32_report, MessageBoxW), answered from its own loop, the GetMessage loop, EndProgram
+//   by ExitProcess;
 // - the task bar's window (win32_application_window), titled with the application's title and
 //   owning the forms' windows;
-// - FormPeer (Win32FormWindow): a top-level window with native EDIT and BUTTON children, the
-//   drawn controls painted from WM_PAINT, focus, text measured in the system's message font;
-// - the natives' keys (win32_native_controls): Tab, Shift+Tab and the arrows to the core, and
-//   Space and Enter on a button, with their message times, and a button's loss of focus;
+// - FormPeer (Win32FormWindow): a top-level window with native EDIT and BUTTON children,
+//   stacked as added; the drawn controls painted from WM_PAINT where the core invalidates;
+//   the box's text; focus; a button's pressed look; text measured in the system's message
+//   font; mouse presses on the surface, captured until their release, to the core;
+// - the natives' keys (win32_native_controls): every key down and up, with its message time
+//   and modifiers, to the core, and a control's loss of focus;
 // - UTF-8 in the core, UTF-16 in Windows (win32_text).
 #include "win32_backend.h"
 
@@ -35,8 +38,7 @@ Win32Backend::Win32Backend() {
 
 Win32Backend::~Win32Backend() = default;
 
-// With '/' between folders, as the core reads paths (Windows accepts both separators).
-std::string Win32Backend::ExecutablePath() const {
+std::string Win32Backend::ApplicationName() const {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD got = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -46,11 +48,12 @@ std::string Win32Backend::ExecutablePath() const {
     }
     path.resize(path.size() * 2);  // cut short: a longer path
   }
+  // With '/' between folders, as the core reads paths (Windows accepts both separators).
   std::string utf8 = ToUtf8(path);
   for (char& c : utf8) {
     if (c == '\\') c = '/';
   }
-  return utf8;
+  return TitleFromExecutablePath(utf8);
 }
 
 std::uint32_t Win32Backend::TickCount() const { return GetTickCount(); }
@@ -82,10 +85,10 @@ CountdownId Win32Backend::StartOneShot(std::uint32_t delay_ms, std::function<voi
 
 void Win32Backend::StopCountdown(CountdownId id) { countdowns_.Stop(id); }
 
-ReportAnswer Win32Backend::ShowErrorReport(const std::string& title, const std::string& text) {
+void Win32Backend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
   // Owned by the main form's window while there is one.
   const HWND owner = application_window_ ? application_window_->MainForm() : nullptr;
-  return ShowErrorReportBox(owner, title, text);
+  answered(ShowErrorReportBox(owner, report.title, report.text));
 }
 
 void Win32Backend::RunEventLoop() {
@@ -98,7 +101,7 @@ void Win32Backend::RunEventLoop() {
 
 void Win32Backend::QuitEventLoop() { PostQuitMessage(0); }
 
-void Win32Backend::EndProcess(int status) {
+void Win32Backend::EndProgram(int status) {
   // At once: no destructor of a half-finished handler may run after the user chose to end.
   std::fflush(nullptr);
   ExitProcess(static_cast<UINT>(status));

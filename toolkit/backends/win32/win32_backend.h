@@ -19,17 +19,17 @@ class Win32Backend : public Backend {
   Win32Backend();
   ~Win32Backend() override;
 
-  std::string ExecutablePath() const override;
+  std::string ApplicationName() const override;
   std::uint32_t TickCount() const override;
   void SetApplicationIcon(const IconImages& icon) override;
   std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) override;
   CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) override;
   CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) override;
   void StopCountdown(CountdownId id) override;
-  ReportAnswer ShowErrorReport(const std::string& title, const std::string& text) override;
+  void OpenErrorReport(const ErrorReport& report, ReportAnswered answered) override;
   void RunEventLoop() override;
   void QuitEventLoop() override;
-  [[noreturn]] void EndProcess(int status) override;
+  [[noreturn]] void EndProgram(int status) override;
 
  private:
   Win32Countdowns countdowns_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "../../core/backend_events.h"
+#include "../../core/button.h"
 #include "../../core/drawn_controls.h"
 #include "../../core/edit.h"
 #include "../../core/image.h"
@@ -91,20 +92,6 @@ Win32FormWindow::Win32FormWindow(TForm& form, HWND owner)
   if (window_ == nullptr) throw std::runtime_error("Cannot create the window");
   AttachWindowProc(window_, this, &WindowProc);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-
-  for (TWinControl* control : form.TabOrderControls()) {
-    auto native = std::make_unique<NativeControl>(
-        NativeControl{*control, [this](HWND window) { focused_ = window; }});
-    HWND window = CreateNativeControl(window_, *native, font_);
-    if (window == nullptr) continue;
-    // Each lies above those made before it, as on the other backends: the target passes over
-    // the score box, where it can still be hit, not under it.
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    PlaceNative(*control, window);
-    natives_[control] = window;
-    by_native_[window] = control;
-    controls_[control] = std::move(native);
-  }
 }
 
 Win32FormWindow::~Win32FormWindow() {
@@ -135,67 +122,54 @@ void Win32FormWindow::PlaceNative(const TControl& control, HWND native) const {
                NativeHeight(control), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Win32FormWindow::AddNative(TWinControl& control) {
+  auto native = std::make_unique<NativeControl>(
+      NativeControl{control, [this](HWND window) { focused_ = window; }});
+  HWND window = CreateNativeControl(window_, *native, font_);
+  if (window == nullptr) return;
+  // Above every native window made before it.
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PlaceNative(control, window);
+  natives_[&control] = window;
+  by_native_[window] = &control;
+  controls_[&control] = std::move(native);
+}
+
 void Win32FormWindow::Show() {
   if (owner_ != nullptr) ShowWindow(owner_, SW_SHOWNA);  // its task bar button
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
 }
 
-void Win32FormWindow::ControlChanged(TControl& control, Change what) {
-  HWND native = NativeOf(control);
-  if (native == nullptr) {
-    InvalidateDrawn(static_cast<TGraphicControl&>(control), what);
-  } else if (auto* edit = dynamic_cast<TEdit*>(&control); edit != nullptr && what == Change::Text) {
-    WriteText(native, edit->Text());
-  } else if (auto* button = dynamic_cast<TButton*>(&control); button != nullptr) {
-    SetWindowTextW(native, ToWide(button->Caption()).c_str());
-  }
+void Win32FormWindow::Invalidate(const TRect& area) {
+  const RECT rect{area.left, area.top, area.left + area.width, area.top + area.height};
+  InvalidateRect(window_, &rect, FALSE);
 }
 
-// An EDIT holds no NUL character: it shows the text up to the first one. EDIT raises EN_CHANGE
-// even for a write of the text it already shows, so the write is skipped then, and the
-// EN_CHANGE of a write from code is never taken for the user's.
-void Win32FormWindow::WriteText(HWND native, const std::string& text) {
-  const std::wstring wanted = ToWide(text);
-  const std::wstring_view shown(wanted.c_str());  // up to the first NUL
-  if (WindowText(native) == shown) return;
-  writing_ = true;
-  SetWindowTextW(native, wanted.c_str());
-  writing_ = false;
-  const auto end = static_cast<WPARAM>(shown.size());
+// An EDIT holds no NUL character: it shows the text up to the first one. The EN_CHANGE that
+// the write raises reaches the core, which knows it for its own.
+void Win32FormWindow::WriteText(TEdit& edit) {
+  HWND native = NativeOf(edit);
+  if (native == nullptr) return;
+  const std::wstring text = ToWide(edit.Text());
+  SetWindowTextW(native, text.c_str());
+  const auto end = static_cast<WPARAM>(std::wstring_view(text.c_str()).size());
   SendMessageW(native, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret after the text
 }
 
-void Win32FormWindow::InvalidateDrawn(const TGraphicControl& control, Change what) {
-  const TRect now = DrawnRect(control);
-  RECT area{now.left, now.top, now.left + now.width, now.top + now.height};
-  // A label's size follows its caption, and the old caption may have been longer.
-  if (what == Change::Text) {
-    RECT client{};
-    GetClientRect(window_, &client);
-    area.right = std::max(area.right, client.right);
-  }
-  InvalidateRect(window_, &area, FALSE);
+void Win32FormWindow::ShowButtonDown(TButton& button, bool down) {
+  if (HWND native = NativeOf(button)) SendMessageW(native, BM_SETSTATE, down, 0);
 }
 
-void Win32FormWindow::BoundsChanged(std::span<TControl* const> controls) {
+void Win32FormWindow::BoundsChanged(std::span<TWinControl* const> controls) {
   HDWP moves = BeginDeferWindowPos(static_cast<int>(controls.size()));
-  bool drawn_moved = false;
-  for (TControl* control : controls) {
+  for (TWinControl* control : controls) {
     HWND native = NativeOf(*control);
-    if (native == nullptr) {
-      drawn_moved = true;
-      continue;
-    }
-    if (moves != nullptr) {
-      moves =
-          DeferWindowPos(moves, native, nullptr, control->Left(), control->Top(), control->Width(),
-                         NativeHeight(*control), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    if (native == nullptr || moves == nullptr) continue;
+    moves = DeferWindowPos(moves, native, nullptr, control->Left(), control->Top(),
+                           control->Width(), NativeHeight(*control), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (moves != nullptr) EndDeferWindowPos(moves);
-  // A drawn control also leaves a place that needs painting.
-  if (drawn_moved) InvalidateRect(window_, nullptr, FALSE);
 }
 
 void Win32FormWindow::Focus(TWinControl& control) {
@@ -245,25 +219,19 @@ void Win32FormWindow::Paint() {
 void Win32FormWindow::Command(HWND native, WORD code) {
   TWinControl* control = ControlOf(native);
   if (control == nullptr) return;
-  if (code == EN_CHANGE) {
-    auto* edit = dynamic_cast<TEdit*>(control);
-    if (edit == nullptr || writing_) return;
-    std::string text = ToUtf8(WindowText(native));
-    if (text != edit->Text()) events::UserEdit(*edit, std::move(text));
+  if (auto* edit = dynamic_cast<TEdit*>(control); edit != nullptr && code == EN_CHANGE) {
+    events::UserEdit(*edit, ToUtf8(WindowText(native)));
   } else if (code == BN_CLICKED && dynamic_cast<TButton*>(control) != nullptr) {
     events::Click(*control);
   }
 }
 
-void Win32FormWindow::Pressed(int x, int y) {
-  pressed_ = DrawnControlAt(form_, x, y);
-  SetCapture(window_);
-}
-
 void Win32FormWindow::Released(int x, int y) {
-  TControl* pressed = std::exchange(pressed_, nullptr);
+  // The mouse is let go before the click runs, which may open a message box.
+  releasing_ = true;
   if (GetCapture() == window_) ReleaseCapture();
-  if (pressed != nullptr && pressed == DrawnControlAt(form_, x, y)) events::Click(*pressed);
+  releasing_ = false;
+  events::PointerUp(form_, x, y);
 }
 
 LRESULT CALLBACK Win32FormWindow::WindowProc(HWND window, UINT message, WPARAM wparam,
@@ -284,13 +252,14 @@ LRESULT Win32FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (lparam != 0) Command(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
       return 0;
     case WM_LBUTTONDOWN:
-      Pressed(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      SetCapture(window_);  // the release comes here wherever it falls
+      events::PointerDown(form_, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
       return 0;
     case WM_LBUTTONUP:
       Released(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
       return 0;
     case WM_CAPTURECHANGED:
-      pressed_ = nullptr;
+      if (!releasing_) events::PointerCancel(form_);
       return 0;
     case WM_ACTIVATE:
       // The focus goes back to the control that had it when the window was last active.

@@ -12,18 +12,22 @@ namespace tk {
 
 // A form's top-level window. Edit boxes and buttons are native child windows, and the window
 // clips them, so they always lie above what it draws itself: the drawn controls, which the
-// core paints through a FormPainter from WM_PAINT. The core decides their order, where a click
-// on the surface goes, where the focus moves and when a control moves. Its owner, when it has
-// one, stands for it in the task bar and minimises for it.
+// core paints through a FormPainter from WM_PAINT. The core decides their order, what to
+// repaint, what the box shows, where a click on the surface goes, where the focus moves and
+// when a control moves. Its owner, when it has one, stands for it in the task bar and
+// minimises for it.
 class Win32FormWindow : public FormPeer {
  public:
   Win32FormWindow(TForm& form, HWND owner);
   ~Win32FormWindow() override;
 
+  void AddNative(TWinControl& control) override;
   void Show() override;
-  void ControlChanged(TControl& control, Change what) override;
-  void BoundsChanged(std::span<TControl* const> controls) override;
+  void Invalidate(const TRect& area) override;
+  void WriteText(TEdit& edit) override;
+  void BoundsChanged(std::span<TWinControl* const> controls) override;
   void Focus(TWinControl& control) override;
+  void ShowButtonDown(TButton& button, bool down) override;
   TSize TextExtent(std::string_view text) const override;
 
   HWND Handle() const { return window_; }
@@ -36,11 +40,8 @@ class Win32FormWindow : public FormPeer {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Paint();
   void Command(HWND native, WORD code);
-  void WriteText(HWND native, const std::string& text);
   int NativeHeight(const TControl& control) const;
   void PlaceNative(const TControl& control, HWND native) const;
-  void InvalidateDrawn(const TGraphicControl& control, Change what);
-  void Pressed(int x, int y);
   void Released(int x, int y);
 
   TForm& form_;
@@ -54,9 +55,8 @@ class Win32FormWindow : public FormPeer {
   std::map<const TControl*, HWND> natives_;
   std::map<HWND, TWinControl*> by_native_;
   HWND focused_ = nullptr;  // the native window that last had the focus, given back on activation
-  bool writing_ = false;    // a write from code is under way: its EN_CHANGE is not the user's
   bool attached_ = true;    // false once the window is being destroyed: nothing reaches the core
-  TControl* pressed_ = nullptr;
+  bool releasing_ = false;  // the mouse is let go after a release, which loses no press
 };
 
 }  // namespace tk

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <cstdint>
-#include <optional>
 
 #include "../../core/backend_events.h"
 #include "../../core/button.h"
@@ -17,35 +16,29 @@ constexpr UINT_PTR kSubclassId = 1;
 
 bool IsDown(int virtual_key) { return (GetKeyState(virtual_key) & 0x8000) != 0; }
 
-// The focus key a key press is, if any; Ctrl or Alt with Tab is none.
-std::optional<FocusKey> FocusKeyOf(WPARAM virtual_key) {
+// The key a virtual-key code is for the core; VK_RETURN is the keypad's Enter too.
+Key KeyOf(WPARAM virtual_key) {
   switch (virtual_key) {
     case VK_TAB:
-      if (IsDown(VK_CONTROL) || IsDown(VK_MENU)) return std::nullopt;
-      return IsDown(VK_SHIFT) ? FocusKey::ShiftTab : FocusKey::Tab;
+      return Key::Tab;
     case VK_LEFT:
-      return FocusKey::Left;
+      return Key::Left;
     case VK_RIGHT:
-      return FocusKey::Right;
+      return Key::Right;
     case VK_UP:
-      return FocusKey::Up;
+      return Key::Up;
     case VK_DOWN:
-      return FocusKey::Down;
+      return Key::Down;
+    case VK_SPACE:
+      return Key::Space;
+    case VK_RETURN:
+      return Key::Enter;
     default:
-      return std::nullopt;
+      return Key::Other;
   }
 }
 
-std::optional<ClickKey> ClickKeyOf(WPARAM virtual_key) {
-  switch (virtual_key) {
-    case VK_SPACE:
-      return ClickKey::Space;
-    case VK_RETURN:  // the keypad's Enter too
-      return ClickKey::Enter;
-    default:
-      return std::nullopt;
-  }
-}
+KeyModifiers HeldModifiers() { return {IsDown(VK_SHIFT), IsDown(VK_CONTROL), IsDown(VK_MENU)}; }
 
 // The time of the key message being handled, in the system's milliseconds.
 std::uint64_t MessageTime() { return static_cast<std::uint32_t>(GetMessageTime()); }
@@ -53,38 +46,24 @@ std::uint64_t MessageTime() { return static_cast<std::uint32_t>(GetMessageTime()
 LRESULT CALLBACK NativeControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                    UINT_PTR, DWORD_PTR data) {
   NativeControl& native = *reinterpret_cast<NativeControl*>(data);
-  auto* button = dynamic_cast<TButton*>(&native.control);
+  const bool button = dynamic_cast<TButton*>(&native.control) != nullptr;
   switch (message) {
     case WM_KEYDOWN:
-      if (const std::optional<FocusKey> key = FocusKeyOf(wparam)) {
-        if (events::FocusKeyDown(native.control, *key)) return 0;
-      }
       // Auto-repeats (bit 30 set) too: the core's button tells them apart.
-      if (const std::optional<ClickKey> key = ClickKeyOf(wparam); key && button != nullptr) {
-        events::ClickKeyDown(*button, *key, MessageTime());
-        SendMessageW(window, BM_SETSTATE, button->KeyHeld(), 0);
-        return 0;
-      }
+      if (events::KeyDown(native.control, KeyOf(wparam), HeldModifiers(), MessageTime())) return 0;
       break;
     case WM_KEYUP:
-      if (const std::optional<ClickKey> key = ClickKeyOf(wparam); key && button != nullptr) {
-        SendMessageW(window, BM_SETSTATE, FALSE, 0);
-        events::ClickKeyUp(*button, *key, MessageTime());
-        return 0;
-      }
+      if (events::KeyUp(native.control, KeyOf(wparam), HeldModifiers(), MessageTime())) return 0;
       break;
     case WM_CHAR:
       // The characters of keys handled above; a one-line box holds no tab either.
-      if (wparam == L'\t' || (button != nullptr && (wparam == L' ' || wparam == L'\r'))) return 0;
+      if (wparam == L'\t' || (button && (wparam == L' ' || wparam == L'\r'))) return 0;
       break;
     case WM_SETFOCUS:
       native.took_focus(window);
       break;
     case WM_KILLFOCUS:
-      if (button != nullptr) {
-        SendMessageW(window, BM_SETSTATE, FALSE, 0);
-        events::FocusLeft(*button);
-      }
+      events::FocusLeft(native.control);
       break;
     case WM_NCDESTROY:
       RemoveWindowSubclass(window, &NativeControlProc, kSubclassId);

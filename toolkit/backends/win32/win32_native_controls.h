@@ -8,11 +8,11 @@
 
 namespace tk {
 
-// A form's native child window for an edit box (EDIT) or a push button (BUTTON). Its focus
-// keys (Tab, Shift+Tab, the arrows) go to the core, which moves the focus; on a button, Space
-// and Enter go down and up to the core's button with their message times, and the button's
-// own handling of them (a click on Space's release) never runs, so a press clicks once.
-// Nothing here relies on IsDialogMessage.
+// A form's native child window for an edit box (EDIT) or a push button (BUTTON). Its keys go
+// down and up to the core with their message times, and those the core takes (the focus
+// keys, and Space and Enter on a button) never reach the control, so the button's own
+// handling of them (a click on Space's release) never runs. Nothing here relies on
+// IsDialogMessage.
 struct NativeControl {
   TWinControl& control;
   std::function<void(HWND)> took_focus;  // tells the form which of its windows has the focus
