@@ -66,12 +66,12 @@ TEST_P(Conformance, TheUsersEditIsNeverWrittenBackAndACodeWriteOnlyWhenItIsNew) 
   };
   driver->Type("12");
   driver->Press(Key::Left);  // the caret between 1 and 2
-  driver->Type("3");
-  EXPECT_EQ(driver->ShownText(*form().Edit1), "132") << "the caret moved: the box was rewritten";
-  EXPECT_EQ(form().Edit1->Text(), "132");
+  driver->Type("34");
+  EXPECT_EQ(driver->ShownText(*form().Edit1), "1342") << "the caret moved: the box was rewritten";
+  EXPECT_EQ(form().Edit1->Text(), "1342");
   EXPECT_EQ(driver->NativeTextWrites(*form().Edit1), 0);
-  EXPECT_EQ(form().log,
-            (Log{"FormCreate:0", "Edit1Change:1", "Edit1Change:12", "Edit1Change:132"}));
+  EXPECT_EQ(form().log, (Log{"FormCreate:0", "Edit1Change:1", "Edit1Change:12", "Edit1Change:132",
+                             "Edit1Change:1342"}));
   form().Edit1->SetText("7");
   form().Edit1->SetText("7");
   EXPECT_EQ(driver->ShownText(*form().Edit1), "7");
