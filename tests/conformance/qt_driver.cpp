@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <map>
 
+#include "backends/qt/qt_game.h"
 #include "conformance_test.h"
-#include "qt_game.h"
 #include "toolkit/backends/qt/qt_form_window.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include <map>
 
+#include "backends/win32/win32_test_support.h"
 #include "conformance_test.h"
 #include "toolkit/backends/win32/win32_backend.h"
 #include "toolkit/backends/win32/win32_form_window.h"
 #include "toolkit/backends/win32/win32_text.h"
-#include "win32_test_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "probe_form.h"
+#include "support/probe_form.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "probe_form.h"
+#include "support/probe_form.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/layout.h"
 

@@ -17,9 +17,9 @@
 #include <ostream>
 #include <vector>
 
-#include "probe_form.h"
 #include "program_resources.h"
 #include "qt_game.h"
+#include "support/probe_form.h"
 #include "toolkit/backends/qt/qt_error_report.h"
 #include "toolkit/backends/qt/qt_form_window.h"
 #include "unit1.h"

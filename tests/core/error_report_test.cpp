@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "probe_form.h"
+#include "support/probe_form.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/int_text.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "probe_form.h"
+#include "support/probe_form.h"
 #include "toolkit/core/errors.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
