@@ -13,7 +13,7 @@ class HeadlessDriver : public Driver {
   }
 
   tk::TApplication& App() override { return app_; }
-  TConformanceForm& Form() override { return *form_; }
+  TLoggingForm& Form() override { return *form_; }
 
   void Click(tk::TWinControl& control) override { backend_.Click(control); }
   void ClickAt(int x, int y) override { backend_.ClickAt(x, y); }
@@ -73,7 +73,7 @@ class HeadlessDriver : public Driver {
 
   tk::HeadlessBackend backend_;
   tk::TApplication app_;
-  TConformanceForm* form_ = nullptr;
+  TLoggingForm* form_ = nullptr;
 };
 
 std::unique_ptr<Driver> MakeHeadlessDriver() { return std::make_unique<HeadlessDriver>(); }

@@ -34,7 +34,7 @@ class QtDriver : public Driver {
   ~QtDriver() override { watcher_.stop(); }
 
   tk::TApplication& App() override { return app_; }
-  TConformanceForm& Form() override { return *form_; }
+  TLoggingForm& Form() override { return *form_; }
 
   void Click(tk::TWinControl& control) override {
     QTest::mouseClick(window_->NativeOf(control), Qt::LeftButton);
@@ -128,7 +128,7 @@ class QtDriver : public Driver {
   }
 
   tk::TApplication app_;
-  TConformanceForm* form_ = nullptr;
+  TLoggingForm* form_ = nullptr;
   tk::QtFormWindow* window_ = nullptr;
   MoveCounter moves_;
   QTimer watcher_;

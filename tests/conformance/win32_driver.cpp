@@ -43,7 +43,7 @@ class Win32Driver : public Driver {
   }
 
   tk::TApplication& App() override { return app_; }
-  TConformanceForm& Form() override { return *form_; }
+  TLoggingForm& Form() override { return *form_; }
 
   void Click(tk::TWinControl& control) override {
     HWND native = window_->NativeOf(control);
@@ -186,7 +186,7 @@ class Win32Driver : public Driver {
 
   tk::Win32Backend backend_;
   tk::TApplication app_;
-  TConformanceForm* form_ = nullptr;
+  TLoggingForm* form_ = nullptr;
   tk::Win32FormWindow* window_ = nullptr;
   std::map<HWND, int> moves_;
   UINT_PTR watcher_ = 0;
