@@ -2,8 +2,8 @@
 
 #include <climits>
 
+#include "game_test.h"
 #include "random_draw.h"
-#include "support/game_fixture.h"
 
 namespace {
 

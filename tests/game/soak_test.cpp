@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
+#include "game_test.h"
 #include "random_draw.h"
 #include "reference_game.h"
-#include "support/game_fixture.h"
 #include "toolkit/core/colors.h"
 
 namespace {
