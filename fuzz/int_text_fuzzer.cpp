@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "reference_score_reader.h"
+#include "support/reference_score_reader.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/int_text.h"
 

@@ -2,13 +2,13 @@
 // handler), two random draws and moves, the read into `scores`, and the timer's restart.
 #include <benchmark/benchmark.h>
 
-#include "headless_game.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 void BM_Hit(benchmark::State& state) {
   HeadlessGame game;
-  for (auto _ : state) game.backend.Click(*Form1->Button1);
+  for (auto _ : state) game.Hit();
   if (Form1->Edit1->Text() != std::to_string(state.iterations()))
     state.SkipWithError("a hit did not score");
 }

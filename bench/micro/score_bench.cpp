@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "headless_game.h"
+#include "support/game_fixture.h"
 #include "toolkit/core/int_text.h"
 
 namespace {

@@ -242,7 +242,7 @@ TEST_P(Conformance, KeysMoveTheFocusInTabOrder) {
     Key key;
     const tk::TWinControl* focused;
   };
-  TConformanceForm& f = form();
+  TLoggingForm& f = form();
   const Step walk[] = {
       {Key::Tab, f.Button1},      {Key::Tab, f.Button2},      {Key::Tab, f.Edit1},
       {Key::ShiftTab, f.Button2}, {Key::Left, f.Button1},     {Key::Up, f.Edit1},

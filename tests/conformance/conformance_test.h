@@ -12,7 +12,7 @@ class Conformance : public testing::TestWithParam<DriverFactory> {
   void SetUp() override { driver = GetParam()(); }
   void TearDown() override { driver.reset(); }
 
-  TConformanceForm& form() { return driver->Form(); }
+  TLoggingForm& form() { return driver->Form(); }
   std::uint32_t PixelAt(int x, int y) { return driver->Pixels({x, y, 1, 1}).at(0); }
 
   std::unique_ptr<Driver> driver;

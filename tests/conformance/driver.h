@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conformance_form.h"
+#include "support/logging_form.h"
 #include "toolkit/core/backend.h"
 #include "toolkit/core/geometry.h"
 
@@ -26,7 +26,7 @@ class Driver {
 
   // The application, with the conformance form built from its layout and shown.
   virtual tk::TApplication& App() = 0;
-  virtual TConformanceForm& Form() = 0;
+  virtual TLoggingForm& Form() = 0;
 
   // --- the user, through the windowing system
   virtual void Click(tk::TWinControl& control) = 0;
@@ -70,6 +70,6 @@ using DriverFactory = std::unique_ptr<Driver> (*)();
 
 // The stored layout of the conformance form, for a driver's resources.
 inline const tk::Resources& ConformanceResources() {
-  static const tk::Resources resources{{{"TConformanceForm", kConformanceLayout}}, {}};
+  static const tk::Resources resources{{{"TLoggingForm", kLoggingLayout}}, {}};
   return resources;
 }

@@ -16,7 +16,7 @@ class HeadlessDriver : public Driver {
   }
 
   tk::TApplication& App() override { return app_; }
-  TConformanceForm& Form() override { return *form_; }
+  TLoggingForm& Form() override { return *form_; }
 
   void Click(tk::TWinControl& control) override {
     Act([&] { backend_.Click(control); });
@@ -101,7 +101,7 @@ class HeadlessDriver : public Driver {
 
   tk::HeadlessBackend backend_;
   tk::TApplication app_;
-  TConformanceForm* form_ = nullptr;
+  TLoggingForm* form_ = nullptr;
   ReportAnswerer answer_;
   bool answering_ = false;
 };

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <map>
 
+#include "backends/qt/qt_game.h"
 #include "conformance_test.h"
-#include "qt_game.h"
 #include "toolkit/backends/qt/qt_form_window.h"
 
 namespace {
@@ -37,7 +37,7 @@ class QtDriver : public Driver {
   ~QtDriver() override { watcher_.stop(); }
 
   tk::TApplication& App() override { return app_; }
-  TConformanceForm& Form() override { return *form_; }
+  TLoggingForm& Form() override { return *form_; }
 
   void Click(tk::TWinControl& control) override {
     QTest::mouseClick(window_->NativeOf(control), Qt::LeftButton);
@@ -144,7 +144,7 @@ class QtDriver : public Driver {
   }
 
   tk::TApplication app_;
-  TConformanceForm* form_ = nullptr;
+  TLoggingForm* form_ = nullptr;
   tk::QtFormWindow* window_ = nullptr;
   MoveCounter moves_;
   QTimer watcher_;

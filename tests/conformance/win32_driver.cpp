@@ -8,11 +8,11 @@
 
 #include <map>
 
+#include "backends/win32/win32_test_support.h"
 #include "conformance_test.h"
 #include "toolkit/backends/win32/win32_backend.h"
 #include "toolkit/backends/win32/win32_form_window.h"
 #include "toolkit/backends/win32/win32_text.h"
-#include "win32_test_support.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ class Win32Driver : public Driver {
   }
 
   tk::TApplication& App() override { return app_; }
-  TConformanceForm& Form() override { return *form_; }
+  TLoggingForm& Form() override { return *form_; }
 
   void Click(tk::TWinControl& control) override {
     HWND native = window_->NativeOf(control);
@@ -212,7 +212,7 @@ class Win32Driver : public Driver {
 
   tk::Win32Backend backend_;
   tk::TApplication app_;
-  TConformanceForm* form_ = nullptr;
+  TLoggingForm* form_ = nullptr;
   tk::Win32FormWindow* window_ = nullptr;
   Counts counts_;
   UINT_PTR watcher_ = 0;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game_fixture.h"
+#include "game_test.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "probe_form.h"
+#include "logging_fixture.h"
 #include "toolkit/core/errors.h"
 
 namespace {
 
 struct TimerTest : testing::Test {
-  ProbeFixture probe;
+  LoggingFixture probe;
   tk::HeadlessBackend& backend = probe.backend;
   tk::TTimer& timer = *probe.form->Timer1;
   int ticks = 0;
@@ -25,25 +25,25 @@ TEST_F(TimerTest, DisabledFromTheLayoutHasNoCountdown) {
 
 TEST_F(TimerTest, TicksEveryIntervalOnceEnabled) {
   timer.SetEnabled(true);
-  backend.Advance(99);
+  backend.Advance(39);
   EXPECT_EQ(ticks, 0);
   backend.Advance(1);
   EXPECT_EQ(ticks, 1);
-  backend.Advance(250);
+  backend.Advance(100);
   EXPECT_EQ(ticks, 3);
 }
 
 TEST_F(TimerTest, SettingTheSameValueKeepsTheCountdown) {
   timer.SetEnabled(true);
-  backend.Advance(60);
+  backend.Advance(24);
   timer.SetEnabled(true);
-  timer.SetInterval(100);
-  EXPECT_EQ(backend.UntilTick(timer), 40u);
+  timer.SetInterval(40);
+  EXPECT_EQ(backend.UntilTick(timer), 16u);
 }
 
 TEST_F(TimerTest, ChangingEitherSettingRestartsAFullInterval) {
   timer.SetEnabled(true);
-  backend.Advance(60);
+  backend.Advance(24);
   timer.SetInterval(50);
   EXPECT_EQ(backend.UntilTick(timer), 50u);
   backend.Advance(30);
@@ -82,12 +82,12 @@ TEST_F(TimerTest, TickOfADroppedCountdownNeverReachesTheHandler) {
 TEST_F(TimerTest, HandlerThatRestartsItsOwnTimerGetsAFullInterval) {
   probe.form->on_timer = [this] {
     ++ticks;
-    timer.SetInterval(timer.Interval() == 100 ? 300 : 100);
+    timer.SetInterval(timer.Interval() == 40 ? 120 : 40);
   };
   timer.SetEnabled(true);
-  backend.Advance(100);
+  backend.Advance(40);
   EXPECT_EQ(ticks, 1);
-  EXPECT_EQ(backend.UntilTick(timer), 300u);
+  EXPECT_EQ(backend.UntilTick(timer), 120u);
   EXPECT_EQ(backend.RunningCountdowns(), 1u);
 }
 
@@ -104,16 +104,16 @@ TEST_F(TimerTest, RefusedCountdownFailsAndLeavesTheTimerEnabledWithoutOne) {
   backend.RefuseTimers(false);
   backend.Advance(1000);
   EXPECT_EQ(ticks, 0);
-  timer.SetInterval(40);  // the next change that succeeds starts it again
-  backend.Advance(40);
+  timer.SetInterval(30);  // the next change that succeeds starts it again
+  backend.Advance(30);
   EXPECT_EQ(ticks, 1);
 }
 
 TEST(TimerLifetime, DestroyingTheApplicationStopsEveryCountdown) {
   tk::HeadlessBackend backend;
-  const tk::Resources resources{{{"TProbeForm", kProbeLayout}}, {}};
+  const tk::Resources resources{{{"TLoggingForm", kLoggingLayout}}, {}};
   auto app = std::make_unique<tk::TApplication>(backend, resources);
-  TProbeForm* form = nullptr;
+  TLoggingForm* form = nullptr;
   app->CreateForm(form);
   form->Timer1->SetEnabled(true);
   EXPECT_EQ(backend.RunningCountdowns(), 1u);

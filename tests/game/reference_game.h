@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "reference_score_reader.h"
+#include "support/reference_score_reader.h"
 
 // The game's rules put as plainly as possible, with a clock of their own, for the soak test
 // to hold the real game against after every step. It shares no code with the game: the score

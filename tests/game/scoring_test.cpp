@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "game_fixture.h"
+#include "game_test.h"
 #include "random_draw.h"
 
 namespace {

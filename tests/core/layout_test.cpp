@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "probe_form.h"
+#include "logging_fixture.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/layout.h"
 
@@ -73,50 +73,50 @@ TEST(FormLayout, MissingLayoutNamesTheClass) {
   tk::HeadlessBackend backend;
   const tk::Resources none;
   tk::TApplication app(backend, none);
-  TProbeForm* form = nullptr;
+  TLoggingForm* form = nullptr;
   EXPECT_EQ(FailureOf([&] { app.CreateForm(form); }),
-            "No stored layout for the form class TProbeForm");
+            "No stored layout for the form class TLoggingForm");
 }
 
 class FormLayoutRejects : public testing::TestWithParam<Malformed> {};
 
 TEST_P(FormLayoutRejects, FailsInsteadOfBuildingAPartialForm) {
-  EXPECT_THAT(FailureOf([] { ProbeFixture probe(GetParam().text.c_str()); }),
+  EXPECT_THAT(FailureOf([] { LoggingFixture probe(GetParam().text.c_str()); }),
               HasSubstr(GetParam().message));
 }
 
 // Each case breaks one thing in an otherwise good layout.
-std::string ProbeWith(const std::string& from, const std::string& to) {
-  std::string text = kProbeLayout;
+std::string LayoutWith(const std::string& from, const std::string& to) {
+  std::string text = kLoggingLayout;
   text.replace(text.find(from), from.size(), to);
   return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormLayoutRejects,
-    testing::Values(Malformed{ProbeWith("TProbeForm", "TOther"),
-                              "layout line 1: the layout is for TOther, not TProbeForm"},
-                    Malformed{ProbeWith("Caption = \"Go\"", "Colour = clAqua"),
-                              "layout line 10: Colour: TButton has no such property"},
-                    Malformed{ProbeWith("OnClick = Button1Click", "OnClick = Missing"),
-                              "layout line 12: OnClick: the form has no handler Missing"},
-                    Malformed{ProbeWith("Caption = \"Go\"", "Caption = 5"),
-                              "layout line 10: Caption: expected a string"},
-                    Malformed{ProbeWith("Enabled = False", "Enabled = Maybe"),
+    testing::Values(Malformed{LayoutWith("TLoggingForm", "TOther"),
+                              "layout line 1: the layout is for TOther, not TLoggingForm"},
+                    Malformed{LayoutWith("Caption = \"One\"", "Colour = clAqua"),
+                              "layout line 22: Colour: TButton has no such property"},
+                    Malformed{LayoutWith("OnClick = Button1Click", "OnClick = Missing"),
+                              "layout line 24: OnClick: the form has no handler Missing"},
+                    Malformed{LayoutWith("Caption = \"One\"", "Caption = 5"),
+                              "layout line 22: Caption: expected a string"},
+                    Malformed{LayoutWith("Enabled = False", "Enabled = Maybe"),
                               "Enabled: expected one of False, True"},
-                    Malformed{ProbeWith("Button1: TButton", "Button1: TLabel"),
-                              "layout line 9: Button1 is not a TLabel in TProbeForm"},
-                    Malformed{ProbeWith("Button1: TButton", "Button9: TButton"),
-                              "TProbeForm has no field Button9"},
-                    Malformed{ProbeWith("Label1: TLabel", "Label1: TCheckBox"),
+                    Malformed{LayoutWith("Button1: TButton", "Button1: TLabel"),
+                              "layout line 17: Button1 is not a TLabel in TLoggingForm"},
+                    Malformed{LayoutWith("Button1: TButton", "Button9: TButton"),
+                              "TLoggingForm has no field Button9"},
+                    Malformed{LayoutWith("Label1: TLabel", "Label1: TCheckBox"),
                               "unknown component class TCheckBox"},
-                    Malformed{ProbeWith("  Timer1: TTimer {\n    Enabled = False\n    Interval = "
-                                        "100\n    OnTimer = Timer1Timer\n  }\n",
-                                        ""),
-                              "the layout of TProbeForm does not create Timer1"}));
+                    Malformed{LayoutWith("  Timer1: TTimer {\n    Enabled = False\n    Interval = "
+                                         "40\n    OnTimer = Timer1Timer\n  }\n",
+                                         ""),
+                              "the layout of TLoggingForm does not create Timer1"}));
 
 TEST(FormLayout, CheckLayoutPassesAGoodLayout) {
-  EXPECT_NO_THROW(tk::TForm::CheckLayoutSyntax(kProbeLayout));
+  EXPECT_NO_THROW(tk::TForm::CheckLayoutSyntax(kLoggingLayout));
 }
 
 class CheckLayoutRejects : public testing::TestWithParam<Malformed> {};
@@ -129,17 +129,18 @@ TEST_P(CheckLayoutRejects, WhatTheBuildCanSeeWithoutTheFormClass) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckLayoutRejects,
     testing::Values(
-        Malformed{ProbeWith("Caption = \"Go\"", "Colour = 1"), "TButton has no such property"},
-        Malformed{ProbeWith("Label1: TLabel", "Label1: TMemo"), "unknown component class TMemo"},
-        Malformed{ProbeWith("Caption = \"Go\"", "Inner: TLabel {\n    }"),
-                  "layout line 9: Button1: a TButton holds no components"},
-        Malformed{ProbeWith("Caption = \"Probe\"", "Caption = 1"), "Caption: expected a string"}));
+        Malformed{LayoutWith("Caption = \"One\"", "Colour = 1"), "TButton has no such property"},
+        Malformed{LayoutWith("Label1: TLabel", "Label1: TMemo"), "unknown component class TMemo"},
+        Malformed{LayoutWith("Caption = \"One\"", "Inner: TLabel {\n    }"),
+                  "layout line 17: Button1: a TButton holds no components"},
+        Malformed{LayoutWith("Caption = \"Conformance\"", "Caption = 1"),
+                  "Caption: expected a string"}));
 
 TEST(FormLayout, BuildsEveryControlBeforeOnCreateRuns) {
-  ProbeFixture probe;
+  LoggingFixture probe;
   EXPECT_EQ(probe.app.MainForm(), probe.form);
-  EXPECT_EQ(probe.form->Caption(), "Probe");
-  EXPECT_EQ(probe.form->Button1->Caption(), "Go");
+  EXPECT_EQ(probe.form->Caption(), "Conformance");
+  EXPECT_EQ(probe.form->Button1->Caption(), "One");
   // OnCreate saw the finished box, and building it raised no OnChange.
   EXPECT_EQ(probe.form->log, std::vector<std::string>{"FormCreate:0"});
 }

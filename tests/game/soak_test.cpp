@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "game_fixture.h"
+#include "game_test.h"
 #include "random_draw.h"
 #include "reference_game.h"
 #include "toolkit/core/colors.h"

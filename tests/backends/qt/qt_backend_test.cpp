@@ -17,11 +17,12 @@
 #include <ostream>
 #include <vector>
 
-#include "probe_form.h"
 #include "program_resources.h"
 #include "qt_game.h"
+#include "support/logging_form.h"
 #include "toolkit/backends/qt/qt_error_report.h"
 #include "toolkit/backends/qt/qt_form_window.h"
+#include "toolkit/core/errors.h"
 #include "unit1.h"
 
 namespace {
@@ -225,10 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A timer whose handler fails once: the report it raises stays open while the timer ticks on.
 TEST(QtTimerTest, ReportRaisedByATickHoldsBackNoTicks) {
-  const tk::Resources resources{{{"TProbeForm", kProbeLayout}}, {}};
+  const tk::Resources resources{{{"TLoggingForm", kLoggingLayout}}, {}};
   tk::TApplication app(TestQtBackend(), resources);
   app.Initialize();
-  TProbeForm* form = nullptr;
+  TLoggingForm* form = nullptr;
   app.CreateForm(form);
   int ticks = 0;
   form->on_timer = [&ticks] {

@@ -5,13 +5,12 @@
 #include <QTest>
 
 #include "program_resources.h"
+#include "support/game_start.h"
 #include "unit1.h"
 
 QtGame::QtGame() {
-  scores = 0;
   app = std::make_unique<tk::TApplication>(TestQtBackend(), ProgramResources());
-  app->Initialize();
-  app->CreateForm(Form1);
+  StartGame(*app);
   window = dynamic_cast<tk::QtFormWindow*>(Form1->Peer());
   Form1->Show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window));

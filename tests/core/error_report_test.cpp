@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "probe_form.h"
+#include "logging_fixture.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/int_text.h"
 
@@ -26,13 +26,13 @@ TEST(ErrorReport, TitleIsTheExecutableNameWithoutFolderOrExtension) {
 }
 
 struct ReportTest : testing::Test {
-  ProbeFixture probe;
-  TProbeForm& form = *probe.form;
+  LoggingFixture probe;
+  TLoggingForm& form = *probe.form;
   tk::HeadlessBackend& backend = probe.backend;
 };
 
 TEST_F(ReportTest, FailureEndsTheHandlerAndShowsTheReport) {
-  form.on_click = [this] {
+  form.on_click1 = [this] {
     form.Label1->SetCaption("step done");
     throw std::runtime_error("it broke");
     form.Label1->SetCaption("never");  // NOLINT: unreachable on purpose
@@ -46,7 +46,7 @@ TEST_F(ReportTest, FailureEndsTheHandlerAndShowsTheReport) {
 }
 
 TEST_F(ReportTest, FailureOfAnyKindReachesTheReport) {
-  form.on_click = [] { throw 42; };
+  form.on_click1 = [] { throw 42; };
   backend.Click(*form.Button1);
   ASSERT_EQ(backend.reports.size(), 1u);
   EXPECT_EQ(backend.reports[0].text.substr(0, 16), "Unknown failure.");
@@ -54,7 +54,7 @@ TEST_F(ReportTest, FailureOfAnyKindReachesTheReport) {
 
 TEST_F(ReportTest, MessageReachesTheReportWholeEvenWithANul) {
   const std::string text("1\0x", 3);
-  form.on_click = [&text] { tk::StrToInt(text); };
+  form.on_click1 = [&text] { tk::StrToInt(text); };
   backend.Click(*form.Button1);
   ASSERT_EQ(backend.reports.size(), 1u);
   EXPECT_EQ(backend.reports[0].text, tk::ErrorReportText("\"" + text + "\" is an invalid integer"));
@@ -63,14 +63,14 @@ TEST_F(ReportTest, MessageReachesTheReportWholeEvenWithANul) {
 TEST_F(ReportTest, CancelEndsTheProcessAtOnceWithStatusZero) {
   backend.answer = [](const auto&) { return tk::ReportAnswer::Cancel; };
   form.on_change = [] { throw std::runtime_error("bad"); };
-  form.on_click = [this] {
+  form.on_click1 = [this] {
     form.Edit1->SetText("1");
     form.Label1->SetCaption("ran after the end");
   };
   form.Timer1->SetEnabled(true);
   backend.Click(*form.Button1);
   EXPECT_EQ(backend.ExitStatus(), 0);
-  EXPECT_EQ(form.Label1->Caption(), "idle");
+  EXPECT_EQ(form.Label1->Caption(), "Label1 caption");
   EXPECT_EQ(backend.RunningCountdowns(), 0u);
   form.log.clear();
   backend.Advance(1000);
@@ -93,20 +93,20 @@ TEST_F(ReportTest, TicksGoOnWhileTheReportIsOpenAndFurtherFailuresNeverStack) {
     --open;
     return tk::ReportAnswer::Ok;
   };
-  backend.Advance(100);
-  EXPECT_EQ(ticks_seen_while_open, 10);
+  backend.Advance(40);  // one interval of the layout's timer
+  EXPECT_EQ(ticks_seen_while_open, 25);
   EXPECT_EQ(open_max, 1) << "a report came up over the open one";
   EXPECT_EQ(backend.reports.size(), 1u);
   EXPECT_FALSE(probe.app.ReportOpen());
   // Once answered, the next failure brings up a report again.
   backend.answer = nullptr;
-  backend.Advance(100);
+  backend.Advance(40);
   EXPECT_EQ(backend.reports.size(), 2u);
 }
 
 TEST_F(ReportTest, CloseEndsTheLoopWithoutAnotherTick) {
   form.Timer1->SetEnabled(true);
-  backend.Advance(50);
+  backend.Advance(20);
   backend.Close(form);
   EXPECT_TRUE(backend.LoopQuit());
   EXPECT_TRUE(probe.app.Terminated());
@@ -117,7 +117,7 @@ TEST_F(ReportTest, CloseEndsTheLoopWithoutAnotherTick) {
 }
 
 TEST_F(ReportTest, CloseWhileAReportIsOpenEndsWithoutFurtherTicks) {
-  form.on_click = [] { throw std::runtime_error("x"); };
+  form.on_click1 = [] { throw std::runtime_error("x"); };
   form.Timer1->SetEnabled(true);
   backend.answer = [this](const auto&) {
     backend.Close(form);

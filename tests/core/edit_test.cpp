@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "probe_form.h"
+#include "logging_fixture.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
 TEST(EditChange, CodeWriteRaisesOnceAndRunsBeforeTheSetterReturns) {
-  ProbeFixture probe;
+  LoggingFixture probe;
   auto& form = *probe.form;
   form.log.clear();
   form.Edit1->SetText("5");
@@ -18,7 +18,7 @@ TEST(EditChange, CodeWriteRaisesOnceAndRunsBeforeTheSetterReturns) {
 }
 
 TEST(EditChange, WritingTheSameTextRaisesNothing) {
-  ProbeFixture probe;
+  LoggingFixture probe;
   probe.form->log.clear();
   probe.form->Edit1->SetText("0");
   probe.backend.Edit(*probe.form->Edit1, "0");
@@ -27,7 +27,7 @@ TEST(EditChange, WritingTheSameTextRaisesNothing) {
 }
 
 TEST(EditChange, EachUserEditRaisesOnce) {
-  ProbeFixture probe;
+  LoggingFixture probe;
   probe.form->log.clear();
   probe.backend.Edit(*probe.form->Edit1, "2");
   probe.backend.Edit(*probe.form->Edit1, "20");
@@ -36,7 +36,7 @@ TEST(EditChange, EachUserEditRaisesOnce) {
 }
 
 TEST(EditChange, NestedWriteFromTheChangeHandlerRunsToItsEnd) {
-  ProbeFixture probe;
+  LoggingFixture probe;
   auto& form = *probe.form;
   form.on_change = [&form] {
     if (form.Edit1->Text() == "1") form.Edit1->SetText("2");
@@ -48,10 +48,10 @@ TEST(EditChange, NestedWriteFromTheChangeHandlerRunsToItsEnd) {
 }
 
 TEST(EditChange, FailureInChangeHandlerIsReportedAndTheWriterGoesOn) {
-  ProbeFixture probe;
+  LoggingFixture probe;
   auto& form = *probe.form;
   form.on_change = [] { throw std::runtime_error("bad change"); };
-  form.on_click = [&form] {
+  form.on_click1 = [&form] {
     form.Edit1->SetText("9");
     form.log.push_back("click went on");
   };
@@ -63,7 +63,7 @@ TEST(EditChange, FailureInChangeHandlerIsReportedAndTheWriterGoesOn) {
 }
 
 TEST(EditChange, AShortTextKeepsNoRoomOfAHugeOneBefore) {
-  ProbeFixture probe;
+  LoggingFixture probe;
   probe.backend.Edit(*probe.form->Edit1, std::string(1 << 20, '7'));
   probe.backend.Edit(*probe.form->Edit1, "5");
   EXPECT_EQ(probe.form->Edit1->Text(), "5");

@@ -1,23 +1,26 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <string>
 
 #include "program_resources.h"
+#include "support/game_start.h"
 #include "toolkit/backends/headless/headless_backend.h"
+#include "toolkit/core/application.h"
 #include "unit1.h"
 
-// The game as the program starts it, on the headless backend with the virtual clock.
-struct GameTest : testing::Test {
-  explicit GameTest(std::uint32_t boot_tick_count = 1000)
+// The game as the program starts it, on the headless backend: no window system, and a virtual
+// clock that starts `boot_tick_count` ms after boot. The tests' fixture and the
+// micro-benchmarks both play on it.
+struct HeadlessGame {
+  explicit HeadlessGame(std::uint32_t boot_tick_count = 1000)
       : backend("/usr/games/aimclick", boot_tick_count), app(backend, ProgramResources()) {
-    scores = 0;
-    app.Initialize();
-    app.CreateForm(Form1);
-    app.Run();
+    StartGame(app);
+    app.Run();  // shows the form; the headless loop returns at once
   }
-  ~GameTest() override { Form1 = nullptr; }
+  ~HeadlessGame() { Form1 = nullptr; }
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
 
   TForm1& form() { return *Form1; }
   const std::string& Box() { return Form1->Edit1->Text(); }

@@ -12,25 +12,26 @@
 #include "toolkit/core/label.h"
 #include "toolkit/core/timer.h"
 
-// The form every backend is held to: a box and two buttons in tab order, a label created
-// before the image it lies on (as in the game), and a timer. Each handler logs its name and
-// runs whatever the case put into the matching std::function.
-class TConformanceForm : public tk::TForm {
+// The form every backend is held to (tests/conformance), and the one the core's own tests
+// drive: a box and two buttons in tab order, a label created before the image it lies on (as
+// in the game), and a timer. Each handler logs its name and runs whatever the test put into
+// the matching std::function.
+class TLoggingForm : public tk::TForm {
  public:
-  explicit TConformanceForm(tk::TApplication& app) : TForm(app, "TConformanceForm") {
+  explicit TLoggingForm(tk::TApplication& app) : TForm(app, "TLoggingForm") {
     Publish("Edit1", Edit1);
     Publish("Button1", Button1);
     Publish("Button2", Button2);
     Publish("Label1", Label1);
     Publish("Image1", Image1);
     Publish("Timer1", Timer1);
-    Publish("Edit1Change", &TConformanceForm::Edit1Change);
-    Publish("Button1Click", &TConformanceForm::Button1Click);
-    Publish("Button2Click", &TConformanceForm::Button2Click);
-    Publish("Label1Click", &TConformanceForm::Label1Click);
-    Publish("Image1Click", &TConformanceForm::Image1Click);
-    Publish("Timer1Timer", &TConformanceForm::Timer1Timer);
-    Publish("FormCreate", &TConformanceForm::FormCreate);
+    Publish("Edit1Change", &TLoggingForm::Edit1Change);
+    Publish("Button1Click", &TLoggingForm::Button1Click);
+    Publish("Button2Click", &TLoggingForm::Button2Click);
+    Publish("Label1Click", &TLoggingForm::Label1Click);
+    Publish("Image1Click", &TLoggingForm::Image1Click);
+    Publish("Timer1Timer", &TLoggingForm::Timer1Timer);
+    Publish("FormCreate", &TLoggingForm::FormCreate);
   }
 
   tk::TEdit* Edit1 = nullptr;
@@ -60,7 +61,7 @@ class TConformanceForm : public tk::TForm {
 
 // Its stored layout. The play area (Image1) spans x 0..239, y 40..159; the label starts at
 // (20, 60) on it; the native controls lie above y 40.
-inline constexpr const char* kConformanceLayout = R"(form Probe: TConformanceForm {
+inline constexpr const char* kLoggingLayout = R"(form Probe: TLoggingForm {
   Caption = "Conformance"
   Left = 40
   Top = 40

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include "game_test.h"
 #include "toolkit/core/drawn_controls.h"
 
 namespace {
