@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "logging_fixture.h"
@@ -78,6 +80,40 @@ TEST_F(ReportTest, CancelEndsTheProcessAtOnceWithStatusZero) {
   EXPECT_TRUE(form.log.empty());
 }
 
+// A page's dialog is answered after what opened it has returned: the program goes on
+// meanwhile, and the answer decides later.
+TEST_F(ReportTest, ReportAnsweredLaterLetsTheProgramGoOnUntilItsAnswer) {
+  for (const tk::ReportAnswer given : {tk::ReportAnswer::Ok, tk::ReportAnswer::Cancel}) {
+    LoggingFixture later;
+    TLoggingForm& f = *later.form;
+    later.backend.answer_later = true;
+    f.on_change = [] { throw std::runtime_error("bad"); };
+    f.on_click1 = [&f] {
+      f.Edit1->SetText(f.Edit1->Text() + "1");
+      f.Label1->SetCaption("went on");
+    };
+    f.on_timer = [] { throw std::runtime_error("tick failed"); };
+    f.Timer1->SetEnabled(true);
+    later.backend.Click(*f.Button1);
+    EXPECT_EQ(f.Label1->Caption(), "went on") << "the report held the click up";
+    EXPECT_TRUE(later.app.ReportOpen());
+    f.log.clear();
+    later.backend.Advance(100);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"Timer1Timer", "Timer1Timer"}));
+    EXPECT_EQ(later.backend.reports.size(), 1u) << "a failure under the open report stacked";
+    later.backend.AnswerReport(given);
+    EXPECT_FALSE(later.app.ReportOpen());
+    if (given == tk::ReportAnswer::Cancel) {
+      EXPECT_EQ(later.backend.ExitStatus(), 0);
+      EXPECT_EQ(later.backend.RunningCountdowns(), 0u);
+    } else {
+      EXPECT_FALSE(later.backend.ExitStatus());
+      later.backend.Advance(40);  // the next failing tick brings up a report again
+      EXPECT_EQ(later.backend.reports.size(), 2u);
+    }
+  }
+}
+
 TEST_F(ReportTest, TicksGoOnWhileTheReportIsOpenAndFurtherFailuresNeverStack) {
   int ticks_seen_while_open = 0;
   form.on_timer = [this, &ticks_seen_while_open] {
@@ -128,6 +164,35 @@ TEST_F(ReportTest, CloseWhileAReportIsOpenEndsWithoutFurtherTicks) {
   backend.Advance(1000);
   EXPECT_TRUE(form.log.empty());
   EXPECT_TRUE(probe.app.Terminated());
+}
+
+// Without its form the program cannot run: the report says why, and whatever the answer, the
+// program ends with a failure status.
+TEST(StartFailure, AnyAnswerEndsTheProgramWithAFailureStatus) {
+  for (const tk::ReportAnswer given : {tk::ReportAnswer::Ok, tk::ReportAnswer::Cancel}) {
+    tk::HeadlessBackend backend;
+    backend.answer = [given](const auto&) { return given; };
+    const tk::Resources no_layouts;
+    tk::TApplication app(backend, no_layouts);
+    app.Initialize();
+    TLoggingForm* form = nullptr;
+    std::optional<int> status;
+    try {
+      app.CreateForm(form);
+    } catch (const tk::ELayoutError& failure) {
+      try {
+        app.ShowStartFailure(failure.what());
+      } catch (const tk::ProcessExit& exit) {
+        status = exit.status;
+      }
+    }
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(app.MainForm(), nullptr) << "a half-built form was left behind";
+    EXPECT_EQ(status, EXIT_FAILURE);
+    ASSERT_EQ(backend.reports.size(), 1u);
+    EXPECT_EQ(backend.reports[0].text,
+              tk::ErrorReportText("No stored layout for the form class TLoggingForm"));
+  }
 }
 
 }  // namespace
