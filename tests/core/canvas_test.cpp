@@ -33,6 +33,30 @@ TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrushExcludingRightAndBot
   EXPECT_EQ(changes, 1);
 }
 
+// A drawing that leaves every pixel as it was changes nothing to repaint; one changed pixel,
+// even in the outline or in one row of many, does.
+TEST(Canvas, OnlyADrawingThatChangesAPixelTellsItsOwner) {
+  tk::TBitmap bitmap(6, 5);
+  int changes = 0;
+  tk::TCanvas canvas(bitmap, [&changes] { ++changes; });
+  canvas.Pen.Color = 0xFF0000;
+  canvas.Brush.Color = 0xFF0000;
+  canvas.Rectangle(-5, -5, 5000, 5000);
+  EXPECT_EQ(changes, 1);
+  canvas.Rectangle(-5, -5, 5000, 5000);
+  canvas.Rectangle(1, 1, 5, 4);
+  EXPECT_EQ(changes, 1) << "the same colour over the same pixels";
+  canvas.Pen.Color = 0x0000FF;
+  canvas.Rectangle(1, 1, 5, 4);  // a new outline, the same inside
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(bitmap.Pixel(1, 3), kRed);
+  EXPECT_EQ(bitmap.Pixel(2, 2), kBlue);
+  canvas.Pen.Color = 0xFF0000;
+  canvas.Rectangle(-5, -5, 5000, 5000);  // only the outline's pixels differ
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(bitmap.Pixel(4, 3), kBlue);
+}
+
 TEST(Canvas, RectangleBeyondTheBitmapIsClippedAndLeavesTheOutlineOutside) {
   tk::TBitmap bitmap(4, 3);
   tk::TCanvas canvas(bitmap, [] {});

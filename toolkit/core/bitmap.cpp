@@ -9,16 +9,23 @@ TBitmap::TBitmap(int width, int height)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u) {}
 
-void TBitmap::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+bool TBitmap::Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                    std::uint32_t pixel) {
   const auto left = static_cast<int>(std::clamp<std::int64_t>(x1, 0, width_));
   const auto right = static_cast<int>(std::clamp<std::int64_t>(x2, 0, width_));
   const auto top = static_cast<int>(std::clamp<std::int64_t>(y1, 0, height_));
   const auto bottom = static_cast<int>(std::clamp<std::int64_t>(y2, 0, height_));
+  bool changed = false;
   for (int y = top; y < bottom; ++y) {
-    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(left, y)),
-              pixels_.begin() + static_cast<std::ptrdiff_t>(Index(right, y)), pixel);
+    const auto end = pixels_.begin() + static_cast<std::ptrdiff_t>(Index(right, y));
+    const auto first_other =
+        std::find_if(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(left, y)), end,
+                     [pixel](std::uint32_t p) { return p != pixel; });
+    if (first_other == end) continue;
+    std::fill(first_other, end, pixel);
+    changed = true;
   }
+  return changed;
 }
 
 }  // namespace tk

@@ -17,7 +17,8 @@ class TBitmap {
   const std::uint32_t* Bits() const { return pixels_.data(); }
 
   // Paints the pixels of [x1, x2) × [y1, y2) that lie on the bitmap; the rest is clipped.
-  void Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+  // True when a pixel changed.
+  bool Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
             std::uint32_t pixel);
 
  private:

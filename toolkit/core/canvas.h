@@ -15,7 +15,7 @@ struct TBrush {
   TColor Color = 0xFFFFFF;
 };
 
-// Draws on one bitmap; tells its owner after every change of the pixels.
+// Draws on one bitmap; tells its owner after every drawing that changed a pixel.
 class TCanvas {
  public:
   TCanvas(TBitmap& bitmap, std::function<void()> on_change)
