@@ -1,7 +1,6 @@
 #include "form.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include "application.h"

@@ -7,10 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
-#include <algorithm>
 #include <limits>
-#include <optional>
-#include <utility>
 
 #include <malloc.h>
 
