@@ -1,6 +1,7 @@
 """The window on the desktop: how it opens, and how closing it ends the game."""
 
-from game import APPLICATION_TITLE, ICON_SIZES, START_AT, TITLE, Game
+from game import (APPLICATION_TITLE, BOX, ICON_SIZES, START_AT, START_BUTTON, TARGET_START, TITLE,
+                  Game)
 from harness import Display, Rect, wait_until
 from suite import case, check, check_equal, note
 
@@ -33,6 +34,12 @@ def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Di
         note(f"{display.description}: no window state, icon or icon name to read; task bars "
              "take name and icon from the desktop entry the app id names, checked instead")
         check_equal(window.app_id(), APPLICATION_TITLE, "app id")
+    if display.child_windows:
+        # Each control lies above those made before it, so the target is hit where it covers
+        # the score box.
+        check_equal([(place.x, place.y) for _, place in window.children()],
+                    [game.px((place.x, place.y)) for place in (START_BUTTON, TARGET_START, BOX)],
+                    "native windows' corners, topmost first")
     # The narrow view shows only the empty play area: the background and nothing drawn on it.
     frame = window.capture()
     colours = {frame.rgb[at:at + 3] for at in range(0, len(frame.rgb), 3)}

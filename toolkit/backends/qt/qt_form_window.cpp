@@ -193,7 +193,9 @@ QColor QtFormWindow::ToQColor(TColor color) const {
   return {RedOf(color), GreenOf(color), BlueOf(color)};
 }
 
-void QtFormWindow::AddNative(TWinControl& control) { CreateNative(control)->raise(); }
+// Its window is made now, so it lies above those added before: Qt would otherwise make a
+// native child's window when it first needs it, which may be after later siblings'.
+void QtFormWindow::AddNative(TWinControl& control) { CreateNative(control)->winId(); }
 
 void QtFormWindow::Show() { show(); }
 
