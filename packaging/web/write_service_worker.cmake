@@ -1,0 +1,16 @@
+# Writes the site's service worker: the list of its files, and a cache name from their hash.
+#   cmake -DSITE=DIR -DTEMPLATE=FILE -P write_service_worker.cmake
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files service-worker.js)
+list(SORT files)
+set(hashes "")
+set(listed "'./'")
+foreach(file IN LISTS files)
+  file(SHA256 ${SITE}/${file} hash)
+  string(APPEND hashes "${hash}${file}")
+  string(APPEND listed ", '${file}'")
+endforeach()
+string(SHA256 site_hash "${hashes}")
+string(SUBSTRING ${site_hash} 0 16 SITE_HASH)
+set(SITE_FILES ${listed})
+configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)

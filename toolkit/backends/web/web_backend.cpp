@@ -1,0 +1,117 @@
+// The web backend implements:
+// - Backend: the application's name (the page's application-name), tick count (the page's
+//   clock, from its time origin, so it differs between loads), form peers (web_form_page),
+//   countdowns on the page's setInterval and setTimeout, the error report as a modal
+//   <dialog> answered later, the page's own event loop, and an end the page shows;
+// - FormPeer (WebFormPage): a window on the page with a title bar and a close box, <input>
+//   and <button> elements stacked as added, a canvas for the drawn controls repainted where
+//   the core invalidates, focus, a button's pressed look, text measured in the page's font;
+//   pointer presses on the canvas and the elements' keys translated for the core.
+// The page side is web_page.js.
+#include "web_backend.h"
+
+#include <emscripten.h>
+
+#include "../../core/backend_events.h"
+#include "web_form_page.h"
+#include "web_page.h"
+
+namespace tk {
+namespace {
+WebBackend* the_backend = nullptr;  // the page has one program, and it has one backend
+}  // namespace
+
+WebBackend::WebBackend() {
+  the_backend = this;
+  page::StartProgram();
+}
+
+WebBackend::~WebBackend() {
+  for (const auto& [id, running] : running_) page::StopCountdown(static_cast<int>(id));
+  if (report_answered_) page::DropReport();
+  the_backend = nullptr;
+}
+
+std::string WebBackend::ApplicationName() const { return page::ApplicationName(); }
+
+std::uint32_t WebBackend::TickCount() const { return page::TickCount(); }
+
+// The page shows the program's icon from its own files (the title bar, the tab, the installed
+// app), so the images built into the program are not needed here.
+void WebBackend::SetApplicationIcon(const IconImages&) {}
+
+std::unique_ptr<FormPeer> WebBackend::CreateFormPeer(TForm& form) {
+  return std::make_unique<WebFormPage>(form);
+}
+
+CountdownId WebBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
+  if (ended_) return 0;
+  const CountdownId id = next_id_++;
+  running_[id] = {&timer, {}};
+  page::StartCountdown(static_cast<int>(id), interval_ms, true);
+  return id;
+}
+
+CountdownId WebBackend::StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
+  if (ended_) return 0;
+  const CountdownId id = next_id_++;
+  running_[id] = {nullptr, std::move(call)};
+  page::StartCountdown(static_cast<int>(id), delay_ms, false);
+  return id;
+}
+
+void WebBackend::StopCountdown(CountdownId id) {
+  if (running_.erase(id) != 0) page::StopCountdown(static_cast<int>(id));
+}
+
+// A countdown stopped meanwhile may still have its expiry queued on the page.
+void WebBackend::CountdownRanOut(CountdownId id) {
+  const auto found = running_.find(id);
+  if (found == running_.end()) return;
+  if (found->second.timer != nullptr) {
+    events::CountdownElapsed(*found->second.timer, id);
+    return;
+  }
+  const std::function<void()> once = std::move(found->second.once);
+  running_.erase(found);
+  once();
+}
+
+void WebBackend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
+  report_answered_ = std::move(answered);
+  page::OpenReport(report);
+}
+
+void WebBackend::ReportAnsweredOnPage(bool ok) {
+  if (!report_answered_) return;
+  const ReportAnswered answered = std::move(report_answered_);
+  report_answered_ = nullptr;
+  answered(ok ? ReportAnswer::Ok : ReportAnswer::Cancel);
+}
+
+// The page's loop runs from here on; main's objects stay alive, as its frame is never left.
+void WebBackend::RunEventLoop() { emscripten_exit_with_live_runtime(); }
+
+void WebBackend::QuitEventLoop() { EndProgram(0); }
+
+void WebBackend::EndProgram(int status) {
+  if (ended_) return;
+  ended_ = true;
+  for (const auto& [id, running] : running_) page::StopCountdown(static_cast<int>(id));
+  running_.clear();
+  report_answered_ = nullptr;
+  page::ShowEnded(status);
+}
+
+}  // namespace tk
+
+// Called by web_page.js.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void aimclick_countdown_ran_out(int id) {
+  if (tk::the_backend != nullptr) tk::the_backend->CountdownRanOut(id);
+}
+
+EMSCRIPTEN_KEEPALIVE void aimclick_report_answered(int ok) {
+  if (tk::the_backend != nullptr) tk::the_backend->ReportAnsweredOnPage(ok != 0);
+}
+}

@@ -1,0 +1,180 @@
+#include "web_form_page.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "../../core/backend_events.h"
+#include "../../core/button.h"
+#include "../../core/edit.h"
+#include "../../core/form.h"
+#include "web_page.h"
+
+namespace tk {
+namespace {
+
+std::map<int, WebFormPage*>& Pages() {
+  static std::map<int, WebFormPage*> pages;
+  return pages;
+}
+
+// -1 for the page's own colour of that kind.
+std::int32_t RgbOf(TColor color) {
+  if (IsSystemColor(color)) return -1;
+  return (RedOf(color) << 16) | (GreenOf(color) << 8) | BlueOf(color);
+}
+
+class WebPainter : public FormPainter {
+ public:
+  WebPainter(int form, const TRect& clip) : form_(form), clip_(clip) {}
+
+  void DrawPicture(int left, int top, const TBitmap& picture) override {
+    page::DrawPicture(form_, left, top, picture.Width(), picture.Height(), picture.Bits(),
+                      clip_.left, clip_.top, clip_.width, clip_.height);
+  }
+  void DrawCaption(const TRect& where, const std::string& caption, TColor color) override {
+    page::DrawCaption(form_, where.left, where.top, where.width, where.height, caption,
+                      RgbOf(color));
+  }
+
+ private:
+  int form_;
+  TRect clip_;
+};
+
+}  // namespace
+
+WebFormPage::WebFormPage(TForm& form)
+    : form_(form),
+      id_(page::CreateForm(form.Caption(), form.Left(), form.Top(), form.ClientWidth(),
+                           form.ClientHeight(), static_cast<std::uint32_t>(RgbOf(form.Color())))) {
+  Pages()[id_] = this;
+}
+
+WebFormPage::~WebFormPage() {
+  Pages().erase(id_);
+  page::DestroyForm(id_);
+}
+
+WebFormPage* WebFormPage::Find(int id) {
+  const auto found = Pages().find(id);
+  return found == Pages().end() ? nullptr : found->second;
+}
+
+TWinControl* WebFormPage::NativeAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(natives_.size())) return nullptr;
+  return natives_[static_cast<std::size_t>(index)];
+}
+
+int WebFormPage::IndexOf(const TControl& control) const {
+  const auto found = std::find(natives_.begin(), natives_.end(), &control);
+  return found == natives_.end() ? -1 : static_cast<int>(found - natives_.begin());
+}
+
+void WebFormPage::AddNative(TWinControl& control) {
+  natives_.push_back(&control);
+  if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+    page::AddNative(id_, page::NativeKind::Edit, edit->Text(), control.Left(), control.Top(),
+                    control.Width(), control.Height(), -1);
+  } else if (auto* button = dynamic_cast<TButton*>(&control)) {
+    page::AddNative(id_, page::NativeKind::Button, button->Caption(), control.Left(), control.Top(),
+                    control.Width(), control.Height(), RgbOf(button->Color()));
+  }
+}
+
+void WebFormPage::Show() { page::ShowForm(id_); }
+
+void WebFormPage::Invalidate(const TRect& area) {
+  page::Invalidate(id_, area.left, area.top, area.width, area.height);
+}
+
+void WebFormPage::WriteText(TEdit& edit) {
+  if (const int index = IndexOf(edit); index >= 0) page::WriteText(id_, index, edit.Text());
+}
+
+void WebFormPage::BoundsChanged(std::span<TWinControl* const> controls) {
+  for (TWinControl* control : controls) {
+    if (const int index = IndexOf(*control); index >= 0) {
+      page::PlaceNative(id_, index, control->Left(), control->Top(), control->Width(),
+                        control->Height());
+    }
+  }
+}
+
+void WebFormPage::Focus(TWinControl& control) {
+  if (const int index = IndexOf(control); index >= 0) page::Focus(id_, index);
+}
+
+void WebFormPage::ShowButtonDown(TButton& button, bool down) {
+  if (const int index = IndexOf(button); index >= 0) page::ShowButtonDown(id_, index, down);
+}
+
+TSize WebFormPage::TextExtent(std::string_view text) const {
+  return {page::TextWidth(id_, text), page::LineHeight(id_)};
+}
+
+void WebFormPage::Paint(const TRect& clip) {
+  WebPainter painter(id_, clip);
+  events::Paint(form_, painter);
+}
+
+}  // namespace tk
+
+// Called by web_page.js with the numbers it was given.
+namespace {
+
+tk::WebFormPage* PageOf(int form) { return tk::WebFormPage::Find(form); }
+
+tk::TWinControl* NativeOf(int form, int index) {
+  tk::WebFormPage* page = PageOf(form);
+  return page == nullptr ? nullptr : page->NativeAt(index);
+}
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void aimclick_click(int form, int index) {
+  if (tk::TWinControl* control = NativeOf(form, index)) tk::events::Click(*control);
+}
+
+// kind: 0 down, 1 up, 2 cancelled.
+EMSCRIPTEN_KEEPALIVE void aimclick_pointer(int form, int kind, int x, int y) {
+  tk::WebFormPage* page = PageOf(form);
+  if (page == nullptr) return;
+  if (kind == 0) tk::events::PointerDown(page->Form(), x, y);
+  if (kind == 1) tk::events::PointerUp(page->Form(), x, y);
+  if (kind == 2) tk::events::PointerCancel(page->Form());
+}
+
+EMSCRIPTEN_KEEPALIVE void aimclick_user_edit(int form, int index, const char* text) {
+  if (auto* edit = dynamic_cast<tk::TEdit*>(NativeOf(form, index))) {
+    tk::events::UserEdit(*edit, text);
+  }
+}
+
+// modifiers: 1 Shift, 2 Ctrl, 4 Alt. Returns 1 when the core took the key.
+EMSCRIPTEN_KEEPALIVE int aimclick_key(int form, int index, int down, int key, int modifiers,
+                                      double time) {
+  tk::TWinControl* control = NativeOf(form, index);
+  if (control == nullptr || key < 0 || key > static_cast<int>(tk::Key::Other)) return 0;
+  const tk::KeyModifiers held{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0};
+  const auto at = static_cast<std::uint64_t>(time);
+  const auto which = static_cast<tk::Key>(key);
+  return (down != 0 ? tk::events::KeyDown(*control, which, held, at)
+                    : tk::events::KeyUp(*control, which, held, at))
+             ? 1
+             : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void aimclick_focus_left(int form, int index) {
+  if (tk::TWinControl* control = NativeOf(form, index)) tk::events::FocusLeft(*control);
+}
+
+EMSCRIPTEN_KEEPALIVE void aimclick_close(int form) {
+  if (tk::WebFormPage* page = PageOf(form)) tk::events::CloseRequest(page->Form());
+}
+
+EMSCRIPTEN_KEEPALIVE void aimclick_paint(int form, int left, int top, int width, int height) {
+  if (tk::WebFormPage* page = PageOf(form)) page->Paint({left, top, width, height});
+}
+}
