@@ -294,6 +294,11 @@ class Display:
     window_icon_sizes: Optional[list[int]] = None
     # Message boxes copy their title, text and buttons on Ctrl+C.
     copies_message_boxes = True
+    # A debugger can count the program's calls of a handler (gdb).
+    traces_handlers = True
+    # Where window properties say nothing of the program, what says it instead.
+    identity_note = ("no window state, icon or icon name to read; task bars take name and icon "
+                     "from the desktop entry the app id names, checked instead")
 
     def __init__(self, size: tuple[int, int] = (1280, 1024), window_manager: bool = True):
         self.size = size
@@ -426,6 +431,12 @@ class Display:
 
     def type(self, text: str) -> None:
         self.screen_tool(["xdotool", "type", "--delay", "20", text])
+
+    def hold(self, key: str, seconds: float) -> None:
+        """Holds a key down, long enough for the X server to repeat it, then lets it go."""
+        self.screen_tool(["xdotool", "keydown", key])
+        time.sleep(seconds)
+        self.screen_tool(["xdotool", "keyup", key])
 
     def click_at(self, x: int, y: int, count: int = 1) -> None:
         """Clicks the left button `count` times at a point of the screen."""

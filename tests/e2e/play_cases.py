@@ -116,27 +116,20 @@ def a_thousand_fast_clicks_on_the_target_score_a_thousand(display: Display) -> N
     check_equal(game.score(), str(clicks), f"score after {clicks} clicks on the target")
 
 
-def hold(display: Display, key: str, seconds: float) -> None:
-    """Holds a key down, long enough for the X server to repeat it, then lets it go."""
-    display.screen_tool(["xdotool", "keydown", key])
-    time.sleep(seconds)
-    display.screen_tool(["xdotool", "keyup", key])
-
-
 @case
 def holding_space_or_enter_on_the_focused_target_scores_one_hit_each(display: Display) -> None:
     game = Game.start(display)
     # The server repeats held keys here: Left held at the end of "123456" walks to its start.
     display.type("123456")
-    hold(display, "Left", 1.2)
+    display.hold("Left", 1.2)
     display.type("7")
     check_equal(game.score(), "7123456", "the box after holding Left and typing 7 (auto-repeat)")
     display.key("Tab")  # from the box to the target
     # Each hit starts a full interval of 3 s, so no tick comes between the two presses.
     place = game.target()
-    hold(display, "space", 1.2)
+    display.hold("space", 1.2)
     place = game.wait_jump(place)
-    hold(display, "Return", 1.2)
+    display.hold("Return", 1.2)
     game.wait_jump(place)
     time.sleep(0.3)  # a click that a late repeat would add
     check_equal(game.score(), "7123458", "score after holding Space, then Enter, on the target")

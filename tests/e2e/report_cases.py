@@ -100,11 +100,11 @@ WRITTEN_BEHIND_THE_REPORT = 7
 
 @case
 def ticks_go_on_while_a_report_raised_by_a_tick_is_open(display: Display) -> None:
-    if display.windows_programs:
-        # No gdb reads a Windows program's symbols. Behind the report the probe writes a
-        # number into the box, as another program may; from then on every tick runs to its
-        # end, the first storing the number and each further one charging a miss, which the
-        # box shows.
+    if not display.traces_handlers:
+        # No gdb reads a Windows program's symbols, nor a page's. Behind the report a probe
+        # writes a number into the box, as another program may; from then on every tick runs
+        # to its end, the first storing the number and each further one charging a miss, which
+        # the box shows.
         game = Game.start(display)
         a_report_raised_by_a_tick(game, game.wait_fill)
         box = next(control for control, _ in game.window.children()

@@ -4,8 +4,9 @@
 
 runs every case, or those whose names contain one of the NAMEs, on each display KIND in
 DISPLAYS: X11 on Xvfb under openbox, Wayland and XWayland under weston, and X11 at scale 2,
-the release build's game on each unless some are given; and `wine`, the Windows build's
-aimclick.exe under Wine on Xvfb under openbox, only when asked for. Each case starts its own game; whatever it leaves
+the release build's game on each unless some are given; and, only when asked for, `wine`,
+the Windows build's aimclick.exe under Wine on Xvfb under openbox, and `web`, the web build's
+site in headless Chromium (web.py). Each case starts its own game; whatever it leaves
 running is stopped by process id before the next one. A failing case leaves a screenshot of
 the whole display in build/e2e-failures/<kind>-<case>.png. Each display ends with a line of
 its results and its time. Cases that fail run once more on a fresh display of the same kind,
@@ -28,6 +29,7 @@ from game import EXECUTABLE, LABEL_REFERENCE, WINDOWS_EXECUTABLE, WINDOWS_LABEL_
 from harness import Display, ScaledDisplay, exit_on_terminate
 from suite import CASES, Case
 from wayland import WaylandDisplay, XWaylandDisplay
+from web import SITE, WebDisplay
 from wine import PROBE, WineDisplay
 
 # Importing a module registers its cases, in this order.
@@ -39,10 +41,12 @@ DISPLAYS: dict[str, Callable[[], Display]] = {
     "xwayland": XWaylandDisplay,
     "x11-scale2": lambda: ScaledDisplay(2),
     "wine": WineDisplay,
+    "web": WebDisplay,
 }
 # The programs each display runs, and the displays that run when none is asked for.
 PROGRAMS = {kind: (EXECUTABLE, LABEL_REFERENCE) for kind in DISPLAYS}
 PROGRAMS["wine"] = (WINDOWS_EXECUTABLE, WINDOWS_LABEL_REFERENCE, PROBE)
+PROGRAMS["web"] = (SITE / "index.html", SITE / "aimclick.wasm")
 DEFAULT_KINDS = ["x11", "wayland", "xwayland", "x11-scale2"]
 SKIPPED = 77
 

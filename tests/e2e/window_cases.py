@@ -31,8 +31,7 @@ def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Di
                     "_NET_WM_ICON image sizes")
         check_equal(window.task_bar_name(), APPLICATION_TITLE, "the task bar's name")
     else:
-        note(f"{display.description}: no window state, icon or icon name to read; task bars "
-             "take name and icon from the desktop entry the app id names, checked instead")
+        note(f"{display.description}: {display.identity_note}")
         check_equal(window.app_id(), APPLICATION_TITLE, "app id")
     if display.child_windows:
         # Each control lies above those made before it, so the target is hit where it covers

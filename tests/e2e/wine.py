@@ -52,6 +52,7 @@ class WineDisplay(Display):
     windows_programs = True
     window_icon_sizes = [16, 32]
     copies_message_boxes = False
+    traces_handlers = False
 
     def __init__(self, size: tuple[int, int] = (1280, 1024)):
         super().__init__(size)

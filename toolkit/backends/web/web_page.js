@@ -58,23 +58,79 @@ var AimclickPage = (() => {
     form.window.style.top = top + 'px';
   }
 
-  function dragByTitle(form, bar) {
+  // Follows a drag of the primary button from `event` on `handle` with `move(dx, dy)`.
+  function drag(handle, event, move) {
+    const startX = event.clientX;
+    const startY = event.clientY;
+    handle.setPointerCapture(event.pointerId);
+    const moved = (to) => move(to.clientX - startX, to.clientY - startY);
+    const stop = () => {
+      handle.removeEventListener('pointermove', moved);
+      handle.removeEventListener('lostpointercapture', stop);
+    };
+    handle.addEventListener('pointermove', moved);
+    handle.addEventListener('lostpointercapture', stop);
+    event.preventDefault();
+  }
+
+  // The title bar moves the window, and a double click on it fills the page with it or gives
+  // it back its size and place.
+  function moveByTitle(form, bar) {
     bar.addEventListener('pointerdown', (event) => {
       if (event.button !== 0 || event.target.closest('button')) return;
-      const startX = event.clientX - form.window.offsetLeft;
-      const startY = event.clientY - form.window.offsetTop;
-      bar.setPointerCapture(event.pointerId);
-      const move = (to) => {
-        form.window.style.left = Math.max(0, to.clientX - startX) + 'px';
-        form.window.style.top = Math.max(0, to.clientY - startY) + 'px';
-      };
-      const stop = () => {
-        bar.removeEventListener('pointermove', move);
-        bar.removeEventListener('lostpointercapture', stop);
-      };
-      bar.addEventListener('pointermove', move);
-      bar.addEventListener('lostpointercapture', stop);
-      event.preventDefault();
+      const left = form.window.offsetLeft;
+      const top = form.window.offsetTop;
+      drag(bar, event, (dx, dy) => {
+        form.window.style.left = Math.max(0, left + dx) + 'px';
+        form.window.style.top = Math.max(0, top + dy) + 'px';
+      });
+    });
+    bar.addEventListener('dblclick', (event) => {
+      if (!event.target.closest('button')) toggleMaximized(form);
+    });
+  }
+
+  function toggleMaximized(form) {
+    const style = form.window.style;
+    const client = form.client.style;
+    if (form.restore) {
+      [style.left, style.top, client.width, client.height] = form.restore;
+      form.restore = null;
+      return;
+    }
+    form.restore = [style.left, style.top, client.width, client.height];
+    const area = desktop().getBoundingClientRect();
+    const frame = form.window.getBoundingClientRect();
+    const inner = form.client.getBoundingClientRect();
+    style.left = '0px';
+    style.top = '0px';
+    client.width = Math.floor(area.width - (frame.width - inner.width)) + 'px';
+    client.height = Math.floor(area.height - (frame.height - inner.height)) + 'px';
+  }
+
+  // The window's frame around the client area resizes it: its right edge, its bottom edge
+  // and the corner between them.
+  function resizeByFrame(form) {
+    const edges = (event) => {
+      const box = form.window.getBoundingClientRect();
+      return {right: event.clientX >= box.right - 8, bottom: event.clientY >= box.bottom - 8};
+    };
+    form.window.addEventListener('pointermove', (event) => {
+      if (event.target !== form.window) return;
+      const at = edges(event);
+      form.window.style.cursor =
+          at.right && at.bottom ? 'nwse-resize' : at.right ? 'ew-resize' : at.bottom ? 'ns-resize' : '';
+    });
+    form.window.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0 || event.target !== form.window) return;
+      const at = edges(event);
+      const width = form.client.clientWidth;
+      const height = form.client.clientHeight;
+      form.restore = null;
+      drag(form.window, event, (dx, dy) => {
+        if (at.right) form.client.style.width = Math.max(1, width + dx) + 'px';
+        if (at.bottom) form.client.style.height = Math.max(1, height + dy) + 'px';
+      });
     });
   }
 
@@ -97,7 +153,6 @@ var AimclickPage = (() => {
     context.clip();
     context.fillStyle = form.background;
     context.fillRect(left, top, right - left, bottom - top);
-    form.clip = {left, top, right, bottom};
     _aimclick_paint(form.id, left, top, right - left, bottom - top);
     context.restore();
   }
@@ -300,9 +355,10 @@ var AimclickPage = (() => {
       client.style.backgroundColor = background;
       const canvas = element('canvas', 'tk-surface', client);
       const form = {id, left, top, window, client, canvas, context: canvas.getContext('2d'),
-                    natives: [], background, dirty: null, frame: 0, clip: null};
+                    natives: [], background, dirty: null, frame: 0, restore: null};
       forms.set(id, form);
-      dragByTitle(form, bar);
+      moveByTitle(form, bar);
+      resizeByFrame(form);
       listenToPointer(form);
       new ResizeObserver(() => fitCanvas(form)).observe(client);
       fitCanvas(form);
