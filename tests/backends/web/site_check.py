@@ -1,0 +1,117 @@
+"""Checks the web site as a player's browser meets it: served from a sub-path of a plain
+static server, the game starts without a single console error (a Content-Security-Policy
+violation is one), every request stays on the site, the manifest names the game and its
+icons exist, the service worker takes the page over, and the game starts again with the
+server gone.
+
+    /usr/bin/python3 site_check.py SITE_FOLDER
+
+Headless Chromium, through Debian's chromium-driver and python3-selenium.
+"""
+
+import functools
+import http.server
+import json
+import socketserver
+import sys
+import threading
+import time
+from pathlib import Path
+from urllib.parse import urlsplit
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+
+SUB_PATH = "/games/aimclick/"
+
+
+def serve(site: Path) -> socketserver.TCPServer:
+    """The site under SUB_PATH, nothing else."""
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def translate_path(self, path: str) -> str:
+            path = path.split("?")[0]
+            if not path.startswith(SUB_PATH):
+                return str(site / "no such file")
+            return super().translate_path("/" + path[len(SUB_PATH):])
+
+        def log_message(self, *args) -> None:
+            pass
+
+    Handler.extensions_map[".wasm"] = "application/wasm"
+    server = socketserver.ThreadingTCPServer(
+        ("127.0.0.1", 0), functools.partial(Handler, directory=str(site)))
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def wait(condition, timeout: float, what: str):
+    ends = time.monotonic() + timeout
+    while time.monotonic() < ends:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def main(site: Path) -> int:
+    failures = []
+
+    def check(condition: bool, what: str) -> None:
+        print(("ok   " if condition else "FAIL ") + what, flush=True)
+        if not condition:
+            failures.append(what)
+
+    server = serve(site)
+    origin = f"http://127.0.0.1:{server.server_address[1]}"
+    url = origin + SUB_PATH
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    window_shown = "return document.querySelectorAll('.tk-window:not([hidden]) .tk-native').length"
+    try:
+        browser.get(url)
+        wait(lambda: browser.execute_script(window_shown) == 3, 10, "the game's window")
+        check(True, f"the game's window shows, served from {SUB_PATH}")
+        errors = [entry["message"] for entry in browser.get_log("browser")
+                  if entry["level"] == "SEVERE"]
+        check(not errors, f"no console errors ({errors[:3]})")
+        requested = browser.execute_script(
+            "return performance.getEntriesByType('resource').map((r) => r.name);")
+        foreign = [address for address in requested
+                   if not address.startswith(url)]
+        check(bool(requested) and not foreign, f"every request stays under {url} "
+              f"({len(requested)} requests; elsewhere: {foreign})")
+        manifest = json.loads((site / "manifest.webmanifest").read_text())
+        check(manifest["name"] == "aimclick", "the manifest names the game")
+        missing = [icon["src"] for icon in manifest["icons"] if not (site / icon["src"]).is_file()]
+        check(not missing, f"the manifest's icons exist ({missing})")
+        controlled = wait(lambda: browser.execute_script(
+            "return navigator.serviceWorker.ready.then(() => true);"), 10, "the service worker")
+        browser.get(url)
+        scope = wait(lambda: browser.execute_script(
+            "return navigator.serviceWorker.controller && "
+            "navigator.serviceWorker.controller.scriptURL;"), 10, "the worker to take over")
+        check(controlled and urlsplit(scope).path == SUB_PATH + "service-worker.js",
+              f"the service worker of {SUB_PATH} takes the page over ({scope})")
+        server.shutdown()
+        server.server_close()
+        browser.get(url)
+        wait(lambda: browser.execute_script(window_shown) == 3, 10, "the game offline")
+        check(True, "with the server gone, the game starts from what the worker kept")
+    except AssertionError as failure:
+        check(False, str(failure))
+    finally:
+        browser.quit()
+    print(f"{len(failures)} checks failed" if failures else "every check passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(Path(sys.argv[1])))
