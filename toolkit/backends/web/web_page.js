@@ -138,13 +138,11 @@ var AimclickPage = (() => {
     form.frame = 0;
     const dirty = form.dirty;
     form.dirty = null;
-    const width = form.canvas.width;
-    const height = form.canvas.height;
     if (!dirty || ended) return;
     const left = Math.max(0, dirty.left);
     const top = Math.max(0, dirty.top);
-    const right = Math.min(width, dirty.right);
-    const bottom = Math.min(height, dirty.bottom);
+    const right = Math.min(form.width, dirty.right);
+    const bottom = Math.min(form.height, dirty.bottom);
     if (right <= left || bottom <= top) return;
     const context = form.context;
     context.save();
@@ -168,15 +166,33 @@ var AimclickPage = (() => {
     if (!form.frame) form.frame = requestAnimationFrame(() => paint(form));
   }
 
-  // The canvas follows the client area, which the user may resize; all of it is painted anew.
+  // The canvas follows the client area, which the user may resize, in the screen's own pixels
+  // (so text stays sharp where a pixel of the page is several of the screen's); the form
+  // paints in the page's pixels. All of it is painted anew.
   function fitCanvas(form) {
     const width = form.client.clientWidth;
     const height = form.client.clientHeight;
-    if (form.canvas.width === width && form.canvas.height === height) return;
-    form.canvas.width = width;
-    form.canvas.height = height;
+    const scale = window.devicePixelRatio || 1;
+    if (form.width === width && form.height === height && form.scale === scale) return;
+    Object.assign(form, {width, height, scale});
+    form.canvas.width = Math.round(width * scale);
+    form.canvas.height = Math.round(height * scale);
+    form.canvas.style.width = width + 'px';
+    form.canvas.style.height = height + 'px';
+    form.context.setTransform(scale, 0, 0, scale, 0, 0);
+    form.context.imageSmoothingEnabled = false;  // the picture's pixels stay square
     form.context.font = FONT;
     invalidate(form, 0, 0, width, height);
+  }
+
+  // The screen's pixels per page pixel change when the page is zoomed or moves to another
+  // screen.
+  function followScale(form) {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      fitCanvas(form);
+      followScale(form);
+    }, {once: true});
   }
 
   function listenToPointer(form) {
@@ -355,13 +371,15 @@ var AimclickPage = (() => {
       client.style.backgroundColor = background;
       const canvas = element('canvas', 'tk-surface', client);
       const form = {id, left, top, window, client, canvas, context: canvas.getContext('2d'),
-                    natives: [], background, dirty: null, frame: 0, restore: null};
+                    natives: [], background, dirty: null, frame: 0, restore: null,
+                    width: 0, height: 0, scale: 0, scratch: null};
       forms.set(id, form);
       moveByTitle(form, bar);
       resizeByFrame(form);
       listenToPointer(form);
       new ResizeObserver(() => fitCanvas(form)).observe(client);
       fitCanvas(form);
+      followScale(form);
       return id;
     },
 
@@ -438,7 +456,7 @@ var AimclickPage = (() => {
     },
 
     // The picture's pixels are 0xAARRGGBB words; the canvas takes R, G, B, A bytes. Only the
-    // part inside the repainted area is copied.
+    // part inside the repainted area is copied, and drawn scaled to the screen's pixels.
     drawPicture(id, left, top, width, height, bits, clipLeft, clipTop, clipWidth, clipHeight) {
       const form = forms.get(id);
       const x0 = Math.max(left, clipLeft);
@@ -446,7 +464,7 @@ var AimclickPage = (() => {
       const x1 = Math.min(left + width, clipLeft + clipWidth);
       const y1 = Math.min(top + height, clipTop + clipHeight);
       if (x1 <= x0 || y1 <= y0) return;
-      const image = form.context.createImageData(x1 - x0, y1 - y0);
+      const image = new ImageData(x1 - x0, y1 - y0);
       const to = new Uint32Array(image.data.buffer);
       const from = HEAPU32;
       let at = 0;
@@ -457,7 +475,15 @@ var AimclickPage = (() => {
           to[at++] = 0xff000000 | (v & 0xff00) | ((v >> 16) & 0xff) | ((v & 0xff) << 16);
         }
       }
-      form.context.putImageData(image, x0, y0);
+      if (form.scale === 1) {
+        form.context.putImageData(image, x0, y0);  // the same pixels: no scaling needed
+        return;
+      }
+      const scratch = form.scratch || (form.scratch = document.createElement('canvas'));
+      scratch.width = image.width;
+      scratch.height = image.height;
+      scratch.getContext('2d').putImageData(image, 0, 0);
+      form.context.drawImage(scratch, x0, y0);
     },
 
     drawCaption(id, left, top, width, height, caption, rgb) {
