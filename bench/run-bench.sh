@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs every benchmark against the release build on a display of its own and prints one
 # table, also written as JSON. Usage: bench/run-bench.sh BUILD_DIR OUT_DIR [PHASE...]
-# PHASE is one of the probe's (startup, play, ticks) or windows: the tick benchmarks of the
-# Windows build (WINDOWS_BUILD_DIR, by default `windows` beside BUILD_DIR) under Wine.
+# PHASE is one of the probe's (startup, play, ticks); windows: the tick benchmarks of the
+# Windows build (WINDOWS_BUILD_DIR, by default `windows` beside BUILD_DIR) under Wine; or web:
+# the web build's site (WEB_BUILD_DIR, by default `web` beside BUILD_DIR) in headless Chromium
+# beside a plain page (bench/web/web_bench.py).
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
@@ -22,12 +24,19 @@ load_at_start=$(cut -d' ' -f1 /proc/loadavg)
 trap 'exit 130' INT TERM HUP
 
 windows_build=$(realpath "${WINDOWS_BUILD_DIR:-$(dirname "$build")/windows}")
+web_build=$(realpath "${WEB_BUILD_DIR:-$(dirname "$build")/web}")
 x11_phases=()
 windows=$(($# == 0))
+web=$(($# == 0))
 for phase in "$@"; do
-  if [[ $phase == windows ]]; then windows=1; else x11_phases+=("$phase"); fi
+  case $phase in
+    windows) windows=1 ;;
+    web) web=1 ;;
+    *) x11_phases+=("$phase") ;;
+  esac
 done
-rm -f "$out/x11.json" "$out/micro.json" "$out/windows_ticks.json" "$out/windows_form_ticks.json"
+rm -f "$out/x11.json" "$out/micro.json" "$out/windows_ticks.json" "$out/windows_form_ticks.json" \
+  "$out/web.json"
 
 if (($# == 0 || ${#x11_phases[@]} > 0)); then
   "$build/bench/xprobe" "$build/src/aimclick" "$build/bench/baseline_qt" "$build/bench/baseline_timer_qt" \
@@ -50,6 +59,11 @@ if ((windows)); then
   if [[ -f $windows_build/bench/win32_form_tick_bench.exe ]]; then
     "${wine_run[@]}" "$windows_build/bench/win32_form_tick_bench.exe" "Z:$out/windows_form_ticks.json"
   fi
+fi
+
+# About six minutes: ten loads and 200 clicks on each page, then 200 ticks of both at once.
+if ((web)); then
+  /usr/bin/python3 "$here/web/web_bench.py" "$web_build/site" "$out/web.json"
 fi
 
 /usr/bin/python3 "$here/report.py" "$out/x11.json" "$out/micro.json" "$out/results.json" "$load_at_start" \

@@ -1,6 +1,6 @@
 # Benchmarks: `make bench` measures the release build on a display of its own and prints one
 # table (build/bench/results.json holds every figure), then the Windows build's ticks under
-# Wine. Not part of `make test`; the benchmark programs build with the release and windows
+# Wine, then the web site against a plain page in headless Chromium (build/bench/web.json). Not part of `make test`; the benchmark programs build with the release and windows
 # presets, so they cannot rot.
 EXTRA_DEPS += libx11-dev libxdamage-dev libxi-dev libbenchmark-dev xdotool python3
 
@@ -11,5 +11,5 @@ windows-build: release
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows
 
-bench: release windows-build
+bench: release windows-build web-site
 	bench/run-bench.sh build/release build/bench
