@@ -43,7 +43,12 @@ TEST_F(GameTest, WindowIsBuiltFromTheStoredLayout) {
   EXPECT_FALSE(form().Timer1->Enabled());
   EXPECT_EQ(Interval(), 3000u);
   EXPECT_EQ(backend.RunningCountdowns(), 0u);
+#ifdef __EMSCRIPTEN__
+  // A page shows the icon from the site's own files: the web build embeds none.
+  EXPECT_TRUE(backend.Icon().empty());
+#else
   EXPECT_EQ(backend.Icon().size(), 6u);
+#endif
 }
 
 TEST_F(GameTest, FocusStartsOnTheBoxAndTabWalksTheTabOrder) {
