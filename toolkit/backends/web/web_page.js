@@ -4,8 +4,8 @@
 // markup.
 var AimclickPage = (() => {
   const FONT = '12px "Aimclick Sans", sans-serif';
-  const KEYS = {Tab: 0, ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 5,
-                Enter: 6};
+  const KEYS = new Map([['Tab', 0], ['ArrowLeft', 1], ['ArrowRight', 2], ['ArrowUp', 3],
+                        ['ArrowDown', 4], [' ', 5], ['Enter', 6]]);
   const OTHER_KEY = 7;
   const forms = new Map();
   const countdowns = new Map();
@@ -28,10 +28,12 @@ var AimclickPage = (() => {
     return rgb < 0 ? fallback : '#' + rgb.toString(16).padStart(6, '0');
   }
 
-  // Runs a call into the program with `text` as UTF-8 on its heap.
+  // Runs a call into the program with `text` as UTF-8 on its heap; without the memory for it,
+  // the call is not made.
   function withText(text, call) {
     const size = lengthBytesUTF8(text) + 1;
     const at = _malloc(size);
+    if (at === 0) return undefined;
     try {
       stringToUTF8(text, at, size);
       return call(at);
@@ -41,7 +43,7 @@ var AimclickPage = (() => {
   }
 
   function keyOf(event) {
-    return event.key in KEYS ? KEYS[event.key] : OTHER_KEY;
+    return KEYS.has(event.key) ? KEYS.get(event.key) : OTHER_KEY;
   }
 
   function modifiersOf(event) {
@@ -80,9 +82,12 @@ var AimclickPage = (() => {
       if (event.button !== 0 || event.target.closest('button')) return;
       const left = form.window.offsetLeft;
       const top = form.window.offsetTop;
+      // Some of the title bar stays on the page, to drag it back by.
+      const area = desktop().getBoundingClientRect();
+      const within = (at, size) => Math.max(0, Math.min(at, size - 40));
       drag(bar, event, (dx, dy) => {
-        form.window.style.left = Math.max(0, left + dx) + 'px';
-        form.window.style.top = Math.max(0, top + dy) + 'px';
+        form.window.style.left = within(left + dx, area.width) + 'px';
+        form.window.style.top = within(top + dy, area.height) + 'px';
       });
     });
     bar.addEventListener('dblclick', (event) => {
