@@ -14,21 +14,18 @@ with the same five elements at the same places (plain_page.html), measured the s
 """
 
 import argparse
-import functools
 import gzip
-import http.server
+import io
 import json
-import socketserver
-import statistics
+import sys
 import threading
 import time
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
-
 HERE = Path(__file__).resolve().parent
+# Chromium and the local server, as the web build's tests start them.
+sys.path.insert(0, str(HERE.parents[1] / "tests" / "backends" / "web"))
+from chromium import SiteHandler, serve, start_chromium  # noqa: E402
 PLAIN = "/plain/"
 
 # Installed in each page before its own scripts: when the score box first shows, the moves of
@@ -62,7 +59,7 @@ window.bench = {shown: null, moves: [], presses: [], keepScore: false};
 """
 
 
-class Site(http.server.SimpleHTTPRequestHandler):
+class Site(SiteHandler):
     """The site, and the plain page under PLAIN, gzipped where the browser takes it; counts
     the bytes it sends."""
 
@@ -95,23 +92,12 @@ class Site(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         with Site.lock:
             Site.sent += len(body)
-        import io
         return io.BytesIO(body)
 
-    def log_message(self, *args) -> None:
-        pass
 
-
-Site.extensions_map[".wasm"] = "application/wasm"
-
-
-def browser() -> webdriver.Chrome:
-    options = Options()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,1024",
-                     "--disable-background-timer-throttling", "--force-device-scale-factor=1"):
-        options.add_argument(argument)
-    chrome = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+def browser():
+    chrome = start_chromium((1280, 1024), "--disable-background-timer-throttling",
+                            "--force-device-scale-factor=1")
     chrome.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": OBSERVER})
     chrome.execute_cdp_cmd("Network.enable", {})
     chrome.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
@@ -206,10 +192,7 @@ def main() -> int:
     parser.add_argument("--loads", type=int, default=10)
     options = parser.parse_args()
 
-    handler = functools.partial(Site, directory=str(options.site))
-    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = serve(Site, str(options.site))
     origin = f"http://127.0.0.1:{server.server_address[1]}"
     pages = {"game": origin + "/", "plain": origin + PLAIN + "plain_page.html"}
     results = {}

@@ -14,17 +14,20 @@ instead, which web_identity() reads.
 from __future__ import annotations
 
 import functools
-import http.server
 import json
 import socketserver
 import struct
-import threading
+import sys
 import time
 import zlib
 from pathlib import Path
 from typing import Callable, Optional
 
 from harness import DEFAULT_TIMEOUT, App, Display, Frame, Rect, Window, wait_until
+
+# Chromium and the local server, as the web build's other scripts start them.
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "backends" / "web"))
+from chromium import SiteHandler, serve, start_chromium  # noqa: E402
 
 WEB_BUILD = Path(__file__).resolve().parents[2] / "build" / "web"
 SITE = WEB_BUILD / "site"
@@ -41,7 +44,7 @@ REFERENCE_PAGE = """<!DOCTYPE html>
 """
 
 
-class QuietSite(http.server.SimpleHTTPRequestHandler):
+class QuietSite(SiteHandler):
     """The site, and under REFERENCE the label's reference program."""
 
     def translate_path(self, path: str) -> str:
@@ -51,20 +54,10 @@ class QuietSite(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self) -> None:
         if self.path.split("?")[0] == REFERENCE + "index.html":
-            page = REFERENCE_PAGE.encode()
-            self.send_response(200)
-            self.send_header("Content-Type", "text/html; charset=utf-8")
-            self.send_header("Content-Length", str(len(page)))
-            self.end_headers()
-            self.wfile.write(page)
+            self.send_page(REFERENCE_PAGE)
             return
         super().do_GET()
 
-    def log_message(self, *args) -> None:
-        pass
-
-
-QuietSite.extensions_map[".wasm"] = "application/wasm"
 
 # xdotool's key names as the page's keys (selenium's codes).
 SPECIAL_KEYS = {
@@ -164,25 +157,12 @@ class WebDisplay(Display):
         self.url = ""
 
     def start(self) -> None:
-        from selenium import webdriver
-        from selenium.webdriver.chrome.options import Options
-        from selenium.webdriver.chrome.service import Service
-
         if not (SITE / "index.html").is_file():
             raise RuntimeError(f"{SITE} has no site: build the web preset first")
-        handler = functools.partial(QuietSite, directory=str(SITE))
-        self._server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
-        self._server.daemon_threads = True
-        threading.Thread(target=self._server.serve_forever, daemon=True).start()
+        self._server = serve(QuietSite, str(SITE))
         self.url = f"http://127.0.0.1:{self._server.server_address[1]}/"
-        options = Options()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                         f"--window-size={self.size[0]},{self.size[1]}",
-                         "--disable-background-timer-throttling", "--force-device-scale-factor=1",
-                         "--hide-scrollbars"):
-            options.add_argument(argument)
-        self.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.browser = start_chromium(self.size, "--disable-background-timer-throttling",
+                                      "--force-device-scale-factor=1", "--hide-scrollbars")
         self.browser.set_script_timeout(DEFAULT_TIMEOUT)
         self.browser.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": self.url.rstrip("/"),

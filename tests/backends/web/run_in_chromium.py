@@ -9,18 +9,12 @@ python3-selenium).
 """
 
 import argparse
-import functools
-import http.server
 import json
-import socketserver
 import sys
-import threading
 import time
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
+from chromium import SiteHandler, serve, start_chromium
 
 STYLE = Path(__file__).resolve().parents[3] / "toolkit" / "backends" / "web" / "web_page.css"
 PAGE = """<!DOCTYPE html>
@@ -46,24 +40,14 @@ window.addEventListener('error', (event) => {{
 """
 
 
-class Site(http.server.SimpleHTTPRequestHandler):
-    page = b""
+class Site(SiteHandler):
+    page = ""
 
     def do_GET(self):
         if self.path.split("?")[0] == "/__run__.html":
-            self.send_response(200)
-            self.send_header("Content-Type", "text/html; charset=utf-8")
-            self.send_header("Content-Length", str(len(self.page)))
-            self.end_headers()
-            self.wfile.write(self.page)
+            self.send_page(self.page)
             return
         super().do_GET()
-
-    def log_message(self, *args):
-        pass
-
-
-Site.extensions_map[".wasm"] = "application/wasm"
 
 
 def main() -> int:
@@ -74,16 +58,9 @@ def main() -> int:
     options = parser.parse_args()
 
     Site.page = PAGE.format(style=STYLE.read_text(), program=options.program.name,
-                            arguments=json.dumps(options.arguments)).encode()
-    handler = functools.partial(Site, directory=str(options.program.parent))
-    with socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler) as server:
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        chrome = Options()
-        chrome.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                         "--window-size=1280,1024", "--disable-background-timer-throttling"):
-            chrome.add_argument(argument)
-        browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=chrome)
+                            arguments=json.dumps(options.arguments))
+    with serve(Site, str(options.program.parent)) as server:
+        browser = start_chromium((1280, 1024), "--disable-background-timer-throttling")
         try:
             browser.get(f"http://127.0.0.1:{server.server_address[1]}/__run__.html")
             printed = 0

@@ -9,42 +9,29 @@ server gone.
 Headless Chromium, through Debian's chromium-driver and python3-selenium.
 """
 
-import functools
-import http.server
 import json
 import socketserver
 import sys
-import threading
 import time
 from pathlib import Path
 from urllib.parse import urlsplit
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
+from chromium import SiteHandler, serve, start_chromium
 
 SUB_PATH = "/games/aimclick/"
 
 
-def serve(site: Path) -> socketserver.TCPServer:
+def serve_under_sub_path(site: Path) -> socketserver.TCPServer:
     """The site under SUB_PATH, nothing else."""
 
-    class Handler(http.server.SimpleHTTPRequestHandler):
+    class Handler(SiteHandler):
         def translate_path(self, path: str) -> str:
             path = path.split("?")[0]
             if not path.startswith(SUB_PATH):
                 return str(site / "no such file")
             return super().translate_path("/" + path[len(SUB_PATH):])
 
-        def log_message(self, *args) -> None:
-            pass
-
-    Handler.extensions_map[".wasm"] = "application/wasm"
-    server = socketserver.ThreadingTCPServer(
-        ("127.0.0.1", 0), functools.partial(Handler, directory=str(site)))
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    return serve(Handler, str(site))
 
 
 def wait(condition, timeout: float, what: str):
@@ -65,15 +52,10 @@ def main(site: Path) -> int:
         if not condition:
             failures.append(what)
 
-    server = serve(site)
+    server = serve_under_sub_path(site)
     origin = f"http://127.0.0.1:{server.server_address[1]}"
     url = origin + SUB_PATH
-    options = Options()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1000,800"):
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    browser = start_chromium((1000, 800), browser_log=True)
     window_shown = "return document.querySelectorAll('.tk-window:not([hidden]) .tk-native').length"
     try:
         browser.get(url)

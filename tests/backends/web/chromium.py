@@ -1,0 +1,59 @@
+"""What every script that opens a page here shares: Debian's headless Chromium driven through
+chromedriver (python3-selenium), and a quiet local server for a folder of the site's kind.
+
+    browser = start_chromium((1280, 1024), "--force-device-scale-factor=1")
+    server = serve(SiteHandler, folder)   # on 127.0.0.1, a free port, in a thread
+"""
+
+import functools
+import http.server
+import socketserver
+import threading
+from typing import Type
+
+
+def start_chromium(size: tuple[int, int], *arguments: str, browser_log: bool = False):
+    """Headless Chromium with a window of `size` and the further `arguments`; with
+    `browser_log`, the page's console is kept for get_log("browser"). Selenium is imported
+    here, so that scripts which only may open a page (the e2e suite) load without it."""
+    from selenium import webdriver
+    from selenium.webdriver.chrome.options import Options
+    from selenium.webdriver.chrome.service import Service
+
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     f"--window-size={size[0]},{size[1]}", *arguments):
+        options.add_argument(argument)
+    if browser_log:
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves files, WebAssembly with its own type (so browsers compile it as it streams in),
+    and logs nothing."""
+
+    def send_page(self, html: str) -> None:
+        """Answers with `html`, a page made here rather than read from the folder."""
+        body = html.encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args) -> None:
+        pass
+
+
+SiteHandler.extensions_map[".wasm"] = "application/wasm"
+
+
+def serve(handler: Type[SiteHandler], folder: str) -> socketserver.ThreadingTCPServer:
+    """`folder` served by `handler` on 127.0.0.1 at a free port, from a thread of its own."""
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0),
+                                             functools.partial(handler, directory=folder))
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
