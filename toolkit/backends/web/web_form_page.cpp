@@ -18,10 +18,10 @@ std::map<int, WebFormPage*>& Pages() {
   return pages;
 }
 
-// -1 for the page's own colour of that kind.
+// 0xRRGGBB, or -1 for the page's own colour of that kind.
 std::int32_t RgbOf(TColor color) {
   if (IsSystemColor(color)) return -1;
-  return (RedOf(color) << 16) | (GreenOf(color) << 8) | BlueOf(color);
+  return static_cast<std::int32_t>(ToPixel(color) & 0xFFFFFFu);
 }
 
 class WebPainter : public FormPainter {
@@ -47,7 +47,7 @@ class WebPainter : public FormPainter {
 WebFormPage::WebFormPage(TForm& form)
     : form_(form),
       id_(page::CreateForm(form.Caption(), form.Left(), form.Top(), form.ClientWidth(),
-                           form.ClientHeight(), static_cast<std::uint32_t>(RgbOf(form.Color())))) {
+                           form.ClientHeight(), RgbOf(form.Color()))) {
   Pages()[id_] = this;
 }
 

@@ -103,9 +103,9 @@ void DropReport() { js_drop_report(); }
 void ShowEnded(int status) { js_show_ended(status); }
 
 int CreateForm(std::string_view caption, int left, int top, int client_width, int client_height,
-               std::uint32_t rgb) {
+               std::int32_t rgb) {
   return js_create_form(caption.data(), SizeOf(caption), left, top, client_width, client_height,
-                        static_cast<int>(rgb));
+                        rgb);
 }
 
 void DestroyForm(int form) { js_destroy_form(form); }

@@ -24,9 +24,10 @@ void OpenReport(const ErrorReport& report);
 void DropReport();
 void ShowEnded(int status);
 
-// The window of a form, not yet shown; returns its number.
+// The window of a form, not yet shown, its background `rgb` (-1 for the page's own face
+// colour); returns its number.
 int CreateForm(std::string_view caption, int left, int top, int client_width, int client_height,
-               std::uint32_t rgb);
+               std::int32_t rgb);
 void DestroyForm(int form);
 void ShowForm(int form);
 enum class NativeKind { Edit = 0, Button = 1 };
