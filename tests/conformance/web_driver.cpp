@@ -94,19 +94,12 @@ EM_JS(int, js_focused_index, (), {
 });
 EM_JS(char*, js_selected_text, (), {
   const box = document.activeElement;
-  const text = box && box.tagName === "INPUT" ? box.value.substring(box.selectionStart,
-                                                                     box.selectionEnd) : "";
-  const size = lengthBytesUTF8(text) + 1;
-  const at = _malloc(size);
-  stringToUTF8(text, at, size);
-  return at;
+  return AimclickPage.heapText(box && box.tagName === "INPUT" ?
+      box.value.substring(box.selectionStart, box.selectionEnd) : "");
 });
 EM_JS(char*, js_shown_text, (int index), {
-  const text = document.querySelectorAll(".tk-window:not([hidden]) .tk-native")[index].value;
-  const size = lengthBytesUTF8(text) + 1;
-  const at = _malloc(size);
-  stringToUTF8(text, at, size);
-  return at;
+  return AimclickPage.heapText(
+      document.querySelectorAll(".tk-window:not([hidden]) .tk-native")[index].value);
 });
 EM_JS(void, js_native_bounds, (int index, int* out), {
   const native = document.querySelectorAll(".tk-window:not([hidden]) .tk-native")[index];
@@ -123,11 +116,7 @@ EM_JS(void, js_pixels, (int left, int top, int width, int height, std::uint32_t*
 // The open report's text, or null.
 EM_JS(char*, js_open_report_text, (), {
   const text = document.querySelector("dialog.tk-report[open] .tk-report-text");
-  if (!text) return 0;
-  const size = lengthBytesUTF8(text.textContent) + 1;
-  const at = _malloc(size);
-  stringToUTF8(text.textContent, at, size);
-  return at;
+  return text ? AimclickPage.heapText(text.textContent) : 0;
 });
 EM_JS(void, js_answer_report, (int ok), {
   const buttons = document.querySelectorAll("dialog.tk-report[open] .tk-report-buttons button");

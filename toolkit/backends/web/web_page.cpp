@@ -11,11 +11,7 @@ namespace {
 // clang-format off
 EM_JS(void, js_start_program, (), { AimclickPage.start(); });
 EM_JS(char*, js_application_name, (), {
-  const name = AimclickPage.applicationName();
-  const size = lengthBytesUTF8(name) + 1;
-  const text = _malloc(size);
-  stringToUTF8(name, text, size);
-  return text;
+  return AimclickPage.heapText(AimclickPage.applicationName());
 });
 EM_JS(int, js_tick_count, (), {
   return Math.floor(performance.timeOrigin + performance.now()) % 4294967296 | 0;
@@ -82,7 +78,7 @@ void StartProgram() { js_start_program(); }
 
 std::string ApplicationName() {
   const std::unique_ptr<char, decltype(&std::free)> name(js_application_name(), &std::free);
-  return name.get();
+  return name ? std::string(name.get()) : std::string();
 }
 
 std::uint32_t TickCount() { return static_cast<std::uint32_t>(js_tick_count()); }

@@ -28,14 +28,21 @@ var AimclickPage = (() => {
     return rgb < 0 ? fallback : '#' + rgb.toString(16).padStart(6, '0');
   }
 
+  // A copy of `text` as UTF-8 on the program's heap, for the caller to free; 0 without the
+  // memory for it.
+  function heapText(text) {
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    if (at !== 0) stringToUTF8(text, at, size);
+    return at;
+  }
+
   // Runs a call into the program with `text` as UTF-8 on its heap; without the memory for it,
   // the call is not made.
   function withText(text, call) {
-    const size = lengthBytesUTF8(text) + 1;
-    const at = _malloc(size);
+    const at = heapText(text);
     if (at === 0) return undefined;
     try {
-      stringToUTF8(text, at, size);
       return call(at);
     } finally {
       _free(at);
@@ -262,6 +269,8 @@ var AimclickPage = (() => {
   }
 
   return {
+    heapText,
+
     // A program begins on the page (again, after one has ended).
     start() {
       this.dropReport();
