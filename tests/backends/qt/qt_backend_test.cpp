@@ -149,6 +149,60 @@ TEST_F(QtGameTest, MouseSpaceAndEnterOnTheTargetEachScoreOnce) {
   EXPECT_TRUE(Form1->Timer1->Enabled());
 }
 
+// The mouse clicks the target as it clicks any Qt button, and the click comes before the
+// button is painted: Qt's own button paints it on the press and again before the click, each
+// time waiting for the X server, which delayed the target's jump.
+TEST_F(QtGameTest, MouseClicksTheTargetWhenPressedAndReleasedOnItBeforeAnyPaint) {
+  struct Gesture {
+    const char* what;
+    Qt::MouseButton button;
+    std::vector<QPoint> moves_while_held;
+    QPoint release_at;
+    int hits;
+  };
+  const QPoint on(12, 11), off(40, 40);
+  const Gesture gestures[] = {
+      {"pressed and released on it", Qt::LeftButton, {}, on, 1},
+      {"released off it", Qt::LeftButton, {off}, off, 0},
+      {"dragged off and back", Qt::LeftButton, {off, on}, on, 1},
+      {"the right button", Qt::RightButton, {}, on, 0},
+  };
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      paints += event->type() == QEvent::Paint;
+      return false;
+    }
+  } counter;
+  window->resize(800, 600);  // the target in view, where it is painted
+  for (const Gesture& gesture : gestures) {
+    QPushButton* target = Target();
+    target->installEventFilter(&counter);
+    counter.paints = 0;
+    int paints_at_hit = -1;
+    const auto hit =
+        QObject::connect(Box(), &QLineEdit::textChanged, [&] { paints_at_hit = counter.paints; });
+    const QString before = Box()->text();
+    QTest::mousePress(target, gesture.button, Qt::NoModifier, on);
+    EXPECT_EQ(target->isDown(), gesture.button == Qt::LeftButton) << gesture.what;
+    for (const QPoint& at : gesture.moves_while_held) {
+      QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, gesture.button,
+                       Qt::NoModifier);
+      QApplication::sendEvent(target, &move);
+      EXPECT_EQ(target->isDown(), gesture.button == Qt::LeftButton && at == on) << gesture.what;
+    }
+    QTest::mouseRelease(target, gesture.button, Qt::NoModifier, gesture.release_at);
+    QObject::disconnect(hit);
+    target->removeEventFilter(&counter);
+    EXPECT_EQ(Box()->text().toInt() - before.toInt(), gesture.hits) << gesture.what;
+    EXPECT_FALSE(target->isDown()) << gesture.what;
+    if (gesture.hits > 0) {
+      EXPECT_EQ(paints_at_hit, 0) << gesture.what;
+    }
+    QCoreApplication::processEvents();
+  }
+}
+
 // Held and repeated Space and Enter run on every backend in the conformance suite, sent one at
 // a time. Here, what only Qt's queue meets: strokes posted as the server sends them, a repeat's
 // press arriving late, and the keypad's Enter, which the conformance driver does not press.

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <utility>
 
 #include "../../core/backend_events.h"
 
@@ -22,6 +24,34 @@ QtPushButton::QtPushButton(TButton& button, const QString& text, QWidget* parent
 void QtPushButton::focusOutEvent(QFocusEvent* event) {
   events::FocusLeft(button_);
   QPushButton::focusOutEvent(event);
+}
+
+void QtPushButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
+    event->ignore();
+    return;
+  }
+  pressed_ = true;
+  setDown(true);  // painted later, unlike QAbstractButton's repaint
+  event->accept();
+}
+
+void QtPushButton::mouseMoveEvent(QMouseEvent* event) {
+  QPushButton::mouseMoveEvent(event);  // the hover look of some styles
+  if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return;
+  setDown(hitButton(event->position().toPoint()));
+  event->accept();
+}
+
+void QtPushButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !std::exchange(pressed_, false)) {
+    event->ignore();
+    return;
+  }
+  const bool clicks = isDown() && hitButton(event->position().toPoint());
+  setDown(false);
+  event->accept();
+  if (clicks) emit clicked();
 }
 
 QtLineEdit::QtLineEdit(const QString& text, QWidget* parent)

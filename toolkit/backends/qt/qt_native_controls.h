@@ -10,6 +10,12 @@ namespace tk {
 
 // A push button that tells the core when it loses the focus, which ends a key held on it.
 // Its keys reach the core through its window, which decides when they click.
+//
+// The mouse clicks it as it clicks any Qt button: pressed on it with the left button, released
+// on it, shown down while held over it. But QAbstractButton paints the button at once on the
+// press and again before it reports the click, and each paint first waits for the X server to
+// finish the last one, so what the click moves waited for two paints and their round trips.
+// Here the look follows at the next paint, after the click has done its work.
 class QtPushButton : public QPushButton {
   Q_OBJECT
 
@@ -18,9 +24,13 @@ class QtPushButton : public QPushButton {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   TButton& button_;
+  bool pressed_ = false;  // by the left mouse button, on the button
 };
 
 // A one-line edit box that selects its whole text whenever it receives the focus from the
