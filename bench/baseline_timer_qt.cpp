@@ -1,5 +1,6 @@
-// The yardstick for tick precision: a plain Qt window whose one button, a native window like
-// the game's target, jumps at every tick of a precise Qt timer, and nothing else.
+// The yardstick for tick precision and for the click's latency: a plain Qt window whose one
+// button, a native window like the game's target, jumps when clicked and at every tick of a
+// precise Qt timer (none when INTERVAL_MS is 0), and nothing else.
 // Usage: baseline_timer_qt INTERVAL_MS LEFT TOP
 #include <QApplication>
 #include <QPushButton>
@@ -22,13 +23,15 @@ int main(int argc, char** argv) {
   jumper.setAttribute(Qt::WA_NativeWindow);
   jumper.setGeometry(0, 0, 24, 23);
 
-  QTimer timer;
-  timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer, &QTimer::timeout, [&jumper] {
+  const auto jump = [&jumper] {
     auto* random = QRandomGenerator::global();
     jumper.move(random->bounded(96), random->bounded(97));
-  });
+  };
+  QObject::connect(&jumper, &QPushButton::clicked, jump);
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer, &QTimer::timeout, jump);
   window.show();
-  timer.start(interval_ms);
+  if (interval_ms > 0) timer.start(interval_ms);
   return QApplication::exec();
 }

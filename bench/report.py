@@ -69,34 +69,51 @@ def rows(x11, micro):
         before, after = play["after_first_fill"]["peak_rss_kib"], play["after_play"]["peak_rss_kib"]
         yield (f"Peak RSS: first fill -> after {play['play_seconds']:.0f} s of play", f"{mib(before)} -> {mib(after)}",
                "", "", f"growth {after - before:+d} KiB (none)", verdict(after <= before))
-        yield (f"Click to move, {len(play['click_to_move_ms'])} clicks: p50 / p99",
-               f"{ms(play['click_to_move_p50_ms'])} / {ms(play['click_to_move_p99_ms'])}", "", "", "p99 <= 5 ms",
-               verdict(play["click_to_move_p99_ms"] <= 5))
+        def latency(clicks):
+            return f"{ms(clicks['click_to_move_p50_ms'])} / {ms(clicks['click_to_move_p99_ms'])} " \
+                   f"({len(clicks['click_to_move_ms'])} clicks)"
+
+        yield ("Click to move: p50 / p99", latency(play), latency(play["baseline"]), latency(play["floor"]),
+               "p99 <= 3 ms", verdict(play["click_to_move_p99_ms"] <= 3))
     ticks = x11.get("ticks")
     if ticks:
         for key in ("slowest_rung", "fastest_rung"):
             rung = ticks[key]
-            game, base = rung["game"], rung["baseline"]
+            game, base, twin = rung["game"], rung["baseline"], rung.get("twin")
 
             def deviation(d):
                 return f"{d['mean_deviation_ms']:+.2f} / {d['abs_deviation_p50_ms']:.2f} / " \
                        f"{d['abs_deviation_p99_ms']:.2f} / {d['abs_deviation_max_ms']:.2f}"
 
-            ratio = game["abs_deviation_p99_ms"] / base["abs_deviation_p99_ms"]
             yield (f"Tick at {rung['interval_ms']} ms, {len(game['periods_ms'])} periods "
                    f"({len(base['periods_ms'])} of the baseline over the same span): "
                    "mean / |dev| p50 / p99 / max, ms", deviation(game), deviation(base),
-                   f"p99 ratio {ratio:.2f}", "p99 <= 1 ms", verdict(game["abs_deviation_p99_ms"] <= 1))
+                   deviation(twin) if twin else "", "p99 <= 1 ms", verdict(game["abs_deviation_p99_ms"] <= 1))
+            ratio = game["abs_deviation_p99_ms"] / base["abs_deviation_p99_ms"]
+            # Two identical plain programs over the same span differ by this much by chance.
+            noise = 1.0
+            if twin:
+                pair = sorted((base["abs_deviation_p99_ms"], twin["abs_deviation_p99_ms"]))
+                noise = pair[1] / pair[0]
+            allowed = max(1.1, noise)
+            yield (f"Tick at {rung['interval_ms']} ms: p99 of the game / of the baseline", f"{ratio:.2f}", "",
+                   f"twins differ x{noise:.2f}", f"<= {allowed:.2f} (1.1, or the twins' noise)",
+                   verdict(ratio <= allowed))
         idle = ticks["idle"]
         game, base, timer = idle["game"], idle["baseline"], idle["timer_baseline"]
+        twin = idle.get("timer_twin")
         per_tick = game["voluntary_switches"] / idle["ticks"]
         timer_per_tick = timer["voluntary_switches"] / max(idle["timer_baseline_ticks"], 1)
+        twin_cpu = f", twin {ms(twin['cpu_ms'])}" if twin else ""
         yield (f"Idle {idle['seconds']:.0f} s at 3000 ms: CPU", ms(game["cpu_ms"]), ms(base["cpu_ms"]),
-               ms(timer["cpu_ms"]), "", "")
+               ms(timer["cpu_ms"]) + twin_cpu, "<= 1.2 x the plain timer",
+               verdict(game["cpu_ms"] <= 1.2 * timer["cpu_ms"]))
+        twin_switches = f", twin {twin['voluntary_switches']}" if twin else ""
         yield (f"Idle: wake-ups (voluntary switches), {idle['ticks']} ticks",
                f"{game['voluntary_switches']} = {per_tick:.1f}/tick", f"{base['voluntary_switches']}",
-               f"{timer['voluntary_switches']} = {timer_per_tick:.1f}/tick", "1/tick + housekeeping",
-               verdict(game["voluntary_switches"] <= idle["ticks"] + base["voluntary_switches"]))
+               f"{timer['voluntary_switches']} = {timer_per_tick:.1f}/tick{twin_switches}",
+               "<= the plain timer's + 1/tick",
+               verdict(game["voluntary_switches"] <= timer["voluntary_switches"] + idle["ticks"]))
     for bench in micro.get("benchmarks", []):
         yield (f"Micro: {bench['name']}", f"{bench['real_time']:.0f} {bench['time_unit']}", "", "", "", "")
 
@@ -139,8 +156,10 @@ def main():
     print(f"\naimclick benchmarks on {m['cpus']} x {m['cpu']}, {m['memory_gib']} GiB, {m['os']}, "
           f"kernel {m['kernel']}, Qt {m['qt']}; load average {m['load_average_at_start']} at start, "
           f"{m['load_average_at_end']} at end")
-    print("Columns: game | baseline (plain Qt window; for ticks, a plain Qt timer moving a native button) | "
-          "floor (bare Xlib window; for idle, the plain Qt timer)\n")
+    print("Columns: game | baseline (plain Qt window; for clicks and ticks, a plain Qt window whose native "
+          "button jumps when clicked or at each tick of a Qt timer) | floor (bare Xlib window, for clicks one "
+          "whose child window jumps; for ticks, the baseline's twin, a second plain Qt timer; for idle, both "
+          "plain Qt timers)\n")
     print_table([("Measure", "Game", "Baseline", "Floor", "Target", "Result")] + list(rows(x11, micro)))
     if windows["runs"]:
         print("\nWindows ticks under Wine (win32_tick_bench, win32_form_tick_bench): deviation of each tick "

@@ -1,6 +1,6 @@
 // Measures the game from outside, as an X client beside it: start-up against a plain Qt
-// window and a bare Xlib window, memory, click-to-move latency, tick periods against a plain
-// Qt timer, and idle cost.
+// window and a bare Xlib window, memory, click-to-move latency against a plain Qt button and a
+// bare Xlib window, tick periods against a plain Qt timer, and idle cost.
 // Runs on the display in $DISPLAY, which it expects to have to itself.
 #include <cstdio>
 #include <exception>
@@ -17,13 +17,14 @@
 
 namespace {
 
-constexpr int kStartupRounds = 31;  // odd, so the median is a measured start
-constexpr auto kPlayLength = std::chrono::seconds(60);
+constexpr int kStartupRounds = 31;                       // odd, so the median is a measured start
+constexpr auto kPlayLength = std::chrono::seconds(120);  // some 300 hits
 const std::set<std::string> kPhases = {"startup", "play", "ticks"};
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: xprobe GAME BASELINE TIMER_BASELINE FLOOR OUT.json LOG [PHASE...]\n"
+               "usage: xprobe GAME BASELINE TIMER_BASELINE FLOOR CLICK_FLOOR OUT.json LOG "
+               "[PHASE...]\n"
                "  PHASE: startup, play or ticks; all three when none is named\n");
   return 2;
 }
@@ -31,14 +32,15 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 7) return Usage();
+  if (argc < 8) return Usage();
   const std::string game = argv[1];
   const std::string baseline = argv[2];
   const std::string timer_baseline = argv[3];
   const std::string floor = argv[4];
-  const std::string out_path = argv[5];
-  const std::string log = argv[6];
-  std::set<std::string> phases(argv + 7, argv + argc);
+  const std::string click_floor = argv[5];
+  const std::string out_path = argv[6];
+  const std::string log = argv[7];
+  std::set<std::string> phases(argv + 8, argv + argc);
   for (const std::string& phase : phases) {
     if (!kPhases.contains(phase)) return Usage();
   }
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
     if (phases.contains("play")) {
       std::fprintf(stderr, "xprobe: %lld s of play\n", static_cast<long long>(kPlayLength.count()));
       json.Key("play");
-      WritePlay(json, MeasurePlay(x, game, player, kPlayLength, log));
+      WritePlay(json,
+                MeasurePlay(x, {game, timer_baseline, click_floor}, player, kPlayLength, log));
     }
     if (phases.contains("ticks")) {
       std::fprintf(stderr, "xprobe: ticks at 3000 and 600 ms, idle cost\n");

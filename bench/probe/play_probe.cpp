@@ -18,13 +18,40 @@ constexpr int kHitsBetweenMisses = 50;
 constexpr auto kReactionTime = std::chrono::milliseconds(150);
 constexpr auto kLongestInterval = std::chrono::milliseconds(3000);
 constexpr auto kGrace = std::chrono::seconds(2);
+// Beside the game's window; the plain Qt button has no timer, so it jumps only when clicked.
+const std::vector<std::string> kJumperArguments = {"0", "1100", "0"};
+const std::vector<std::string> kFloorJumperArguments = {"1100", "140"};
+
+// `program` and its arguments.
+std::vector<std::string> Command(const std::string& program,
+                                 const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return argv;
+}
+
+void WriteClicks(JsonWriter& json, const ClickLatency& clicks) {
+  json.Field("clicks", clicks.clicks);
+  json.Field("clicks_without_move", clicks.clicks_without_move);
+  json.Field("click_to_move_ms", clicks.to_move_ms);
+  const Summary latency = Summarize(clicks.to_move_ms);
+  json.Field("click_to_move_p50_ms", latency.p50);
+  json.Field("click_to_move_p99_ms", latency.p99);
+  json.Field("click_to_move_max_ms", latency.max);
+}
 
 }  // namespace
 
-PlayResults MeasurePlay(XSession& x, const std::string& game, const Player& player,
+PlayResults MeasurePlay(XSession& x, const PlayPrograms& programs, const Player& player,
                         Clock::duration length, const std::string& log) {
   PlayResults results;
-  Launched launched = LaunchAndAwaitFirstFrame(x, {game}, log, std::chrono::seconds(10));
+  Launched jumper = LaunchAndAwaitFirstFrame(x, Command(programs.jumper, kJumperArguments), log,
+                                             std::chrono::seconds(10));
+  Launched floor_jumper = LaunchAndAwaitFirstFrame(
+      x, Command(programs.floor_jumper, kFloorJumperArguments), log, std::chrono::seconds(10));
+  const Window jumper_button = OnlyChild(x, jumper.window);
+  const Window floor_button = OnlyChild(x, floor_jumper.window);
+  Launched launched = LaunchAndAwaitFirstFrame(x, {programs.game}, log, std::chrono::seconds(10));
   const pid_t pid = launched.process.Pid();
   if (!AwaitQuiet(pid, std::chrono::milliseconds(200), std::chrono::seconds(5))) {
     throw std::runtime_error("the game did not go quiet after start-up");
@@ -36,12 +63,14 @@ PlayResults MeasurePlay(XSession& x, const std::string& game, const Player& play
   const GameControls controls = FindControls(x, launched.window);
   MoveWatch watch(x);
   watch.Follow(controls.target);
+  watch.Follow(jumper_button);
+  watch.Follow(floor_button);
 
   // From here on the probe keeps reading events whatever else it waits for, so each is
   // stamped when it arrives. A move nobody clicked for is a tick.
   const auto read_until = [&](Clock::time_point until) {
     while (const auto seen = watch.Next(until))
-      results.ticks += seen->kind == MoveWatch::Kind::Move;
+      results.ticks += seen->kind == MoveWatch::Kind::Move && seen->window == controls.target;
   };
   const auto read_while_running = [&](ChildProcess& helper) {
     const auto deadline = Clock::now() + kGrace;
@@ -55,26 +84,28 @@ PlayResults MeasurePlay(XSession& x, const std::string& game, const Player& play
     }
     return SampleMemory(pid);
   };
-  // Returns when the target moved, or when the click was over without moving it.
-  const auto hit = [&] {
-    ChildProcess click = player.Click(controls.target, 12, 11);
+  // Clicks `button`, which moves when clicked, and returns when it moved, or when the click
+  // was over without moving it.
+  const auto click = [&](Window button, int at_x, int at_y, ClickLatency& clicked) {
+    ChildProcess clicking = player.Click(button, at_x, at_y);
     std::optional<Clock::time_point> release;
     while (!release) {
       const auto seen = watch.Next(Clock::now() + kGrace);
-      if (!seen) throw std::runtime_error("a click on the target never happened");
+      if (!seen) throw std::runtime_error("a click never happened");
       if (seen->kind == MoveWatch::Kind::Release) release = seen->at;
-      if (seen->kind == MoveWatch::Kind::Move) ++results.ticks;
+      if (seen->kind == MoveWatch::Kind::Move && seen->window == controls.target) ++results.ticks;
     }
-    ++results.clicks;
-    const auto move = watch.NextMoveOf(controls.target, *release + kGrace);
+    ++clicked.clicks;
+    const auto move = watch.NextMoveOf(button, *release + kGrace);
     if (move) {
-      results.click_to_move_ms.push_back(Milliseconds(*move - *release));
+      clicked.to_move_ms.push_back(Milliseconds(*move - *release));
     } else {
-      ++results.clicks_without_move;
+      ++clicked.clicks_without_move;
     }
-    read_while_running(click);
+    read_while_running(clicking);
     return move.value_or(Clock::now());
   };
+  const auto hit = [&] { return click(controls.target, 12, 11, results.game); };
   const auto await_tick = [&] {
     const auto tick = watch.NextMoveOf(controls.target, Clock::now() + kLongestInterval + kGrace);
     if (!tick) throw std::runtime_error("the timer never ran out");
@@ -88,12 +119,14 @@ PlayResults MeasurePlay(XSession& x, const std::string& game, const Player& play
 
   const auto start = Clock::now();
   while (Clock::now() - start < length) {
-    if (results.clicks % kHitsBetweenMisses == 0) read_until(await_tick() + kReactionTime);
+    if (results.game.clicks % kHitsBetweenMisses == 0) read_until(await_tick() + kReactionTime);
     read_until(hit() + kReactionTime);
+    read_until(click(jumper_button, 12, 11, results.baseline) + kReactionTime);
+    read_until(click(floor_button, 12, 11, results.floor) + kReactionTime);
   }
   results.play_seconds = std::chrono::duration<double>(Clock::now() - start).count();
   results.after_play = quiet_memory();
-  Close(x, launched);
+  for (Launched* program : {&launched, &jumper, &floor_jumper}) Close(x, *program);
   return results;
 }
 
@@ -110,13 +143,14 @@ void WritePlay(JsonWriter& json, const PlayResults& results) {
   memory("after_first_fill", results.after_first_fill);
   memory("after_play", results.after_play);
   json.Field("play_seconds", results.play_seconds);
-  json.Field("clicks", results.clicks);
-  json.Field("clicks_without_move", results.clicks_without_move);
   json.Field("ticks", results.ticks);
-  json.Field("click_to_move_ms", results.click_to_move_ms);
-  const Summary latency = Summarize(results.click_to_move_ms);
-  json.Field("click_to_move_p50_ms", latency.p50);
-  json.Field("click_to_move_p99_ms", latency.p99);
-  json.Field("click_to_move_max_ms", latency.max);
+  WriteClicks(json, results.game);
+  for (const auto& [key, clicks] :
+       {std::pair{"baseline", &results.baseline}, std::pair{"floor", &results.floor}}) {
+    json.Key(key);
+    json.BeginObject();
+    WriteClicks(json, *clicks);
+    json.EndObject();
+  }
   json.EndObject();
 }

@@ -102,15 +102,22 @@ class Rung {
     return count;
   }
 
-  RungPeriods Periods(const Router& router, Window baseline_jumper) const {
+  RungPeriods Periods(const Router& router, Window baseline_jumper, Window twin_jumper) const {
     RungPeriods periods = periods_;
-    const auto jumps = router.JumpsOf(baseline_jumper, FirstTick(), LastTick());
-    for (std::size_t i = 1; i < jumps.size(); ++i)
-      periods.baseline_ms.push_back(Milliseconds(jumps[i] - jumps[i - 1]));
+    periods.baseline_ms = PeriodsOf(router, baseline_jumper);
+    periods.twin_ms = PeriodsOf(router, twin_jumper);
     return periods;
   }
 
  private:
+  std::vector<double> PeriodsOf(const Router& router, Window jumper) const {
+    std::vector<double> periods;
+    const auto jumps = router.JumpsOf(jumper, FirstTick(), LastTick());
+    for (std::size_t i = 1; i < jumps.size(); ++i)
+      periods.push_back(Milliseconds(jumps[i] - jumps[i - 1]));
+    return periods;
+  }
+
   Clock::time_point AwaitTick() {
     const auto from = ticks_.empty() ? Clock::now() : last_tick_;
     const auto tick = router_.NextTargetMove(from + interval_ + kGrace);
@@ -176,10 +183,14 @@ void AwaitHelper(ChildProcess& helper, Router& router, const char* what) {
 TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player& player,
                          const std::string& log) {
   // The jumpers first, beside where the game's window will be; they tick from the start.
-  Launched slow_jumper =
-      LaunchQuiet(x, {programs.timer_baseline, std::to_string(kSlowestMs), "0", "0"}, log);
-  Launched fast_jumper =
-      LaunchQuiet(x, {programs.timer_baseline, std::to_string(kFastestMs), "0", "140"}, log);
+  const auto launch_jumper = [&](std::int64_t interval_ms, int top) {
+    return LaunchQuiet(
+        x, {programs.timer_baseline, std::to_string(interval_ms), "0", std::to_string(top)}, log);
+  };
+  Launched slow_jumper = launch_jumper(kSlowestMs, 0);
+  Launched fast_jumper = launch_jumper(kFastestMs, 140);
+  Launched slow_twin = launch_jumper(kSlowestMs, 280);
+  Launched fast_twin = launch_jumper(kFastestMs, 420);
   Launched plain = LaunchQuiet(x, {programs.baseline}, log);
   Launched game = LaunchAndAwaitFirstFrame(x, {programs.game}, log, std::chrono::seconds(10));
   const pid_t pid = game.process.Pid();
@@ -191,8 +202,13 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   const GameControls controls = FindControls(x, game.window);
   const Window slow_button = OnlyChild(x, slow_jumper.window);
   const Window fast_button = OnlyChild(x, fast_jumper.window);
+  const Window slow_twin_button = OnlyChild(x, slow_twin.window);
+  const Window fast_twin_button = OnlyChild(x, fast_twin.window);
   MoveWatch watch(x);
-  for (const Window window : {controls.target, slow_button, fast_button}) watch.Follow(window);
+  for (const Window window :
+       {controls.target, slow_button, fast_button, slow_twin_button, fast_twin_button}) {
+    watch.Follow(window);
+  }
   Router router(watch, controls.target);
 
   ChildProcess start = player.Click(controls.start_button, 37, 12);
@@ -208,6 +224,7 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   const ProcessUsage game_before = SampleUsage(pid);
   const ProcessUsage plain_before = SampleUsage(plain.process.Pid());
   const ProcessUsage jumper_before = SampleUsage(slow_jumper.process.Pid());
+  const ProcessUsage twin_before = SampleUsage(slow_twin.process.Pid());
   slowest.RunUntil(idle_to);
   results.idle = {
       .seconds = std::chrono::duration<double>(kIdleLength).count(),
@@ -216,9 +233,12 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
       .baseline = UsageBetween(plain_before, SampleUsage(plain.process.Pid())),
       .timer_baseline_ticks =
           static_cast<std::int64_t>(router.JumpsOf(slow_button, idle_from, idle_to).size()),
-      .timer_baseline = UsageBetween(jumper_before, SampleUsage(slow_jumper.process.Pid()))};
+      .timer_baseline = UsageBetween(jumper_before, SampleUsage(slow_jumper.process.Pid())),
+      .timer_twin_ticks =
+          static_cast<std::int64_t>(router.JumpsOf(slow_twin_button, idle_from, idle_to).size()),
+      .timer_twin = UsageBetween(twin_before, SampleUsage(slow_twin.process.Pid()))};
   slowest.RunToFullCount();
-  results.slowest = slowest.Periods(router, slow_button);
+  results.slowest = slowest.Periods(router, slow_button, slow_twin_button);
 
   // Six multiples of ten walk the ladder from 3000 down to 600 ms; 7 then holds it there.
   ChildProcess walk = player.TypeScores(controls.score_box, kBoxX, kBoxY,
@@ -227,9 +247,10 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   Rung fastest(router, player, controls.score_box, kFastestMs);
   fastest.AwaitFirstTick();
   fastest.RunToFullCount();
-  results.fastest = fastest.Periods(router, fast_button);
+  results.fastest = fastest.Periods(router, fast_button, fast_twin_button);
 
-  for (Launched* launched : {&game, &plain, &fast_jumper, &slow_jumper}) Close(x, *launched);
+  for (Launched* launched : {&game, &plain, &fast_twin, &slow_twin, &fast_jumper, &slow_jumper})
+    Close(x, *launched);
   return results;
 }
 
@@ -273,6 +294,7 @@ void WriteRung(JsonWriter& json, std::string_view key, const RungPeriods& rung) 
   json.Field("interval_ms", rung.interval_ms);
   WriteDeviation(json, "game", rung.game_ms, rung.interval_ms);
   WriteDeviation(json, "baseline", rung.baseline_ms, rung.interval_ms);
+  WriteDeviation(json, "twin", rung.twin_ms, rung.interval_ms);
   json.EndObject();
 }
 
@@ -290,6 +312,8 @@ void WriteTicks(JsonWriter& json, const TickResults& results) {
   WriteUsage(json, "baseline", results.idle.baseline);
   json.Field("timer_baseline_ticks", results.idle.timer_baseline_ticks);
   WriteUsage(json, "timer_baseline", results.idle.timer_baseline);
+  json.Field("timer_twin_ticks", results.idle.timer_twin_ticks);
+  WriteUsage(json, "timer_twin", results.idle.timer_twin);
   json.EndObject();
   json.EndObject();
 }

@@ -10,15 +10,18 @@
 #include "x_session.h"
 
 // The periods between consecutive jumps at one interval: of the game's target, and over the
-// same span of time of the jumper in a plain Qt window whose timer has that interval.
+// same span of time of the jumpers in two plain Qt windows whose timers have that interval.
+// How far the two plain windows differ is how far any two programs can differ by chance.
 struct RungPeriods {
   std::int64_t interval_ms = 0;
   std::vector<double> game_ms;
   std::vector<double> baseline_ms;
+  std::vector<double> twin_ms;
 };
 
 // What the game used while it waited, and beside it, over the same time, the plain Qt window
-// with the same controls (no timer) and the plain Qt window whose button jumps every 3000 ms.
+// with the same controls (no timer) and the two plain Qt windows whose buttons jump every
+// 3000 ms.
 struct IdleCost {
   double seconds = 0;
   std::int64_t ticks = 0;
@@ -26,6 +29,8 @@ struct IdleCost {
   ProcessUsage baseline;
   std::int64_t timer_baseline_ticks = 0;
   ProcessUsage timer_baseline;
+  std::int64_t timer_twin_ticks = 0;
+  ProcessUsage timer_twin;
 };
 
 struct TickResults {
