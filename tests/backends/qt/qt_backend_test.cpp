@@ -446,6 +446,19 @@ TEST_F(QtGameTest, ClickOnThePlayAreaChangesNothing) {
   EXPECT_FALSE(Form1->Timer1->Enabled());
 }
 
+// The label's extent is measured once per text, and again when the form's font changes.
+TEST_F(QtGameTest, TextExtentFollowsTheFormsFont) {
+  const std::string caption = "Интервал: 3000 мс";
+  const tk::TSize before = window->TextExtent(caption);
+  EXPECT_GT(before.width, 0);
+  QFont bigger = window->font();
+  bigger.setPointSizeF(bigger.pointSizeF() * 2);
+  window->setFont(bigger);
+  const tk::TSize after = window->TextExtent(caption);
+  EXPECT_GT(after.width, before.width);
+  EXPECT_GT(after.height, before.height);
+}
+
 using QtGameDeathTest = QtGameTest;
 
 TEST_F(QtGameDeathTest, CancelEndsTheProcessWithStatusZero) {

@@ -231,8 +231,11 @@ void QtFormWindow::Focus(TWinControl& control) {
 }
 
 TSize QtFormWindow::TextExtent(std::string_view text) const {
+  if (measured_extent_ && text == measured_text_) return *measured_extent_;
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+  measured_text_ = text;
+  measured_extent_ = TSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+  return *measured_extent_;
 }
 
 void QtFormWindow::paintEvent(QPaintEvent* event) {
@@ -250,6 +253,11 @@ void QtFormWindow::mousePressEvent(QMouseEvent* event) {
 void QtFormWindow::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton) events::PointerUp(form_, at.x(), at.y());
+}
+
+void QtFormWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) measured_extent_.reset();
+  QWidget::changeEvent(event);
 }
 
 void QtFormWindow::closeEvent(QCloseEvent* event) {

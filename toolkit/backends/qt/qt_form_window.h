@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "../../core/edit.h"
 #include "../../core/form.h"
@@ -36,6 +38,7 @@ class QtFormWindow : public QWidget, public FormPeer {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // Sends the keys of the native controls to the core, which takes those it decides on.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -49,6 +52,10 @@ class QtFormWindow : public QWidget, public FormPeer {
   TForm& form_;
   std::map<const TControl*, QWidget*> natives_;
   std::map<const QObject*, TWinControl*> controls_;  // the same pairs, by native window
+  // The last text measured and its extent: every paint and hit test asks for the label's,
+  // and shaping it anew each time was a twentieth of the program's CPU in play.
+  mutable std::string measured_text_;
+  mutable std::optional<TSize> measured_extent_;
 };
 
 }  // namespace tk
