@@ -102,18 +102,28 @@ def rows(x11, micro):
         idle = ticks["idle"]
         game, base, timer = idle["game"], idle["baseline"], idle["timer_baseline"]
         twin = idle.get("timer_twin")
-        per_tick = game["voluntary_switches"] / idle["ticks"]
-        timer_per_tick = timer["voluntary_switches"] / max(idle["timer_baseline_ticks"], 1)
-        twin_cpu = f", twin {ms(twin['cpu_ms'])}" if twin else ""
-        yield (f"Idle {idle['seconds']:.0f} s at 3000 ms: CPU", ms(game["cpu_ms"]), ms(base["cpu_ms"]),
-               ms(timer["cpu_ms"]) + twin_cpu, "<= 1.2 x the plain timer",
-               verdict(game["cpu_ms"] <= 1.2 * timer["cpu_ms"]))
-        twin_switches = f", twin {twin['voluntary_switches']}" if twin else ""
-        yield (f"Idle: wake-ups (voluntary switches), {idle['ticks']} ticks",
-               f"{game['voluntary_switches']} = {per_tick:.1f}/tick", f"{base['voluntary_switches']}",
-               f"{timer['voluntary_switches']} = {timer_per_tick:.1f}/tick{twin_switches}",
-               "<= the plain timer's + 1/tick",
-               verdict(game["voluntary_switches"] <= timer["voluntary_switches"] + idle["ticks"]))
+        # Each program's ticks in the 20 s depend on its phase, so costs are compared per tick.
+        game_ticks, timer_ticks = idle["ticks"], max(idle["timer_baseline_ticks"], 1)
+        twin_ticks = max(idle.get("timer_twin_ticks", 0), 1)
+
+        def per_tick(usage, key, ticks, unit):
+            total = f"{usage[key]:.1f} ms" if unit == "ms" else f"{usage[key]}"
+            return f"{total} = {usage[key] / ticks:.2f}/tick"
+
+        cpu_ratio = (game["cpu_ms"] / game_ticks) / (timer["cpu_ms"] / timer_ticks)
+        yield (f"Idle {idle['seconds']:.0f} s at 3000 ms: CPU ({game_ticks} ticks; plain {timer_ticks}"
+               + (f", twin {idle['timer_twin_ticks']}" if twin else "") + ")",
+               per_tick(game, "cpu_ms", game_ticks, "ms"), ms(base["cpu_ms"]),
+               per_tick(timer, "cpu_ms", timer_ticks, "ms")
+               + (f"; twin {per_tick(twin, 'cpu_ms', twin_ticks, 'ms')}" if twin else ""),
+               f"a tick <= 1.2 x the plain timer's: {cpu_ratio:.2f}", verdict(cpu_ratio <= 1.2))
+        game_wakes = game["voluntary_switches"] / game_ticks
+        timer_wakes = timer["voluntary_switches"] / timer_ticks
+        yield ("Idle: wake-ups (voluntary switches)", per_tick(game, "voluntary_switches", game_ticks, ""),
+               f"{base['voluntary_switches']}", per_tick(timer, "voluntary_switches", timer_ticks, "")
+               + (f"; twin {per_tick(twin, 'voluntary_switches', twin_ticks, '')}" if twin else ""),
+               f"a tick <= the plain timer's + 1: {game_wakes - timer_wakes:+.1f}",
+               verdict(game_wakes <= timer_wakes + 1))
     for bench in micro.get("benchmarks", []):
         yield (f"Micro: {bench['name']}", f"{bench['real_time']:.0f} {bench['time_unit']}", "", "", "", "")
 
