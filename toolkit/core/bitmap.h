@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tk {
@@ -30,6 +31,9 @@ class TBitmap {
   int width_;
   int height_;
   std::vector<std::uint32_t> pixels_;
+  // The value of every pixel, while they all have one: the game fills its whole play area
+  // with the colour it already shows on every tick, which then needs no look at the pixels.
+  std::optional<std::uint32_t> uniform_;
 };
 
 }  // namespace tk
