@@ -57,11 +57,11 @@ KeyModifiers ModifiersOf(const QKeyEvent& event) {
           (held & Qt::ControlModifier) != 0, (held & Qt::AltModifier) != 0};
 }
 
-// Draws the core's drawn controls with a QPainter, within the region being repainted.
+// Draws the core's drawn controls with a QPainter clipped to the region being repainted.
 class QtFormPainter : public FormPainter {
  public:
-  QtFormPainter(QPainter& painter, const QRegion& region, const QtFormWindow& window)
-      : painter_(painter), region_(region), window_(window) {}
+  QtFormPainter(QPainter& painter, const QtFormWindow& window)
+      : painter_(painter), window_(window) {}
 
   void DrawPicture(int left, int top, const TBitmap& picture) override {
     const QImage pixels(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
@@ -71,7 +71,7 @@ class QtFormPainter : public FormPainter {
   void DrawCaption(const TRect& where, const std::string& caption, TColor color) override {
     // The clip would hide it, but only after the text was laid out: most repaints are the
     // target's old place, away from the label.
-    if (!region_.intersects(ToQRect(where))) return;
+    if (!painter_.clipRegion().intersects(ToQRect(where))) return;
     painter_.setPen(color == clWindowText ? window_.palette().color(QPalette::WindowText)
                                           : QColor(RedOf(color), GreenOf(color), BlueOf(color)));
     painter_.drawText(ToQRect(where), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -80,7 +80,6 @@ class QtFormPainter : public FormPainter {
 
  private:
   QPainter& painter_;
-  const QRegion& region_;
   const QtFormWindow& window_;
 };
 
@@ -245,7 +244,7 @@ TSize QtFormWindow::TextExtent(std::string_view text) const {
 void QtFormWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
-  QtFormPainter drawn(painter, event->region(), *this);
+  QtFormPainter drawn(painter, *this);
   events::Paint(form_, drawn);
 }
 
