@@ -125,7 +125,24 @@ class Game:
         """Launched, then widened so that every control and the play area's edges show."""
         game = cls(display, argv, startup_timeout)
         game.window.resize(*game.px(size))
+        game.wait_painted(size)
         return game
+
+    def wait_painted(self, size: tuple[int, int], timeout: float = 5.0) -> None:
+        """Waits until the program has painted its client area of `size`: until then the X
+        server shows a newly mapped or widened window black, where the form's background and
+        the label's line never are. Looks at the far corner and at the end of the label's line,
+        which lie in the two parts that widening exposes."""
+        width, height = size
+        probes = [(width - 1, height - 1)]
+        if LABEL.right <= width and LABEL.bottom <= height:
+            probes.append((LABEL.right - 1, LABEL.y))
+
+        def painted() -> bool:
+            return all(self.window.capture(Rect(*self.px(probe), 1, 1)).pixel(0, 0) != (0, 0, 0)
+                       for probe in probes)
+
+        wait_until(painted, timeout, "the window's background to be painted", 0.05)
 
     def px(self, place: Place) -> Place:
         """A place, size or point of the layout in the display's pixels."""

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <limits>
+#include <utility>
 
 #include <malloc.h>
 
@@ -60,8 +61,8 @@ KeyModifiers ModifiersOf(const QKeyEvent& event) {
 // Draws the core's drawn controls with a QPainter clipped to the region being repainted.
 class QtFormPainter : public FormPainter {
  public:
-  QtFormPainter(QPainter& painter, const QtFormWindow& window)
-      : painter_(painter), window_(window) {}
+  QtFormPainter(QPainter& painter, QRegion region, const QtFormWindow& window)
+      : painter_(painter), region_(std::move(region)), window_(window) {}
 
   void DrawPicture(int left, int top, const TBitmap& picture) override {
     const QImage pixels(reinterpret_cast<const uchar*>(picture.Bits()), picture.Width(),
@@ -71,7 +72,7 @@ class QtFormPainter : public FormPainter {
   void DrawCaption(const TRect& where, const std::string& caption, TColor color) override {
     // The clip would hide it, but only after the text was laid out: most repaints are the
     // target's old place, away from the label.
-    if (!painter_.clipRegion().intersects(ToQRect(where))) return;
+    if (!region_.intersects(ToQRect(where))) return;
     painter_.setPen(color == clWindowText ? window_.palette().color(QPalette::WindowText)
                                           : QColor(RedOf(color), GreenOf(color), BlueOf(color)));
     painter_.drawText(ToQRect(where), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -80,6 +81,9 @@ class QtFormPainter : public FormPainter {
 
  private:
   QPainter& painter_;
+  // The painter's clip as set; QPainter::clipRegion() would rebuild it on every call, and in
+  // device pixels on a scaled screen.
+  const QRegion region_;
   const QtFormWindow& window_;
 };
 
@@ -244,7 +248,7 @@ TSize QtFormWindow::TextExtent(std::string_view text) const {
 void QtFormWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
-  QtFormPainter drawn(painter, *this);
+  QtFormPainter drawn(painter, event->region(), *this);
   events::Paint(form_, drawn);
 }
 
