@@ -131,10 +131,11 @@ class Game:
     def wait_painted(self, size: tuple[int, int], timeout: float = 5.0) -> None:
         """Waits until the program has painted its client area of `size`: until then the X
         server shows a newly mapped or widened window black, where the form's background and
-        the label's line never are. Looks at the far corner and at the end of the label's line,
-        which lie in the two parts that widening exposes."""
+        the label's line never are. Looks at the middle of the bottom row and at the end of the
+        label's line, which lie in the two parts that widening exposes (not at the corner, where
+        a compositor shows the pointer that dragged it)."""
         width, height = size
-        probes = [(width - 1, height - 1)]
+        probes = [(width // 2, height - 1)]
         if LABEL.right <= width and LABEL.bottom <= height:
             probes.append((LABEL.right - 1, LABEL.y))
 
@@ -255,9 +256,20 @@ class Game:
 
     def label(self) -> Frame:
         """The label's line, with the target blanked out should it lie across it."""
+        return self._label_and_target()[0]
+
+    def label_reads(self, reference: Frame) -> bool:
+        """Whether the label's line looks like `reference`, a line of reference_label(), where
+        the target does not cover it."""
+        line, target = self._label_and_target()
+        return line == reference.covered([target])
+
+    def _label_and_target(self) -> tuple[Frame, Rect]:
+        """The label's line with the target blanked out, and the target's place in the line."""
         frame, target = self.capture_steady()
         line = self.px(LABEL_BELOW_BUTTON)
-        return frame.crop(line).covered([target.moved(-line.x, -line.y)])
+        target = target.moved(-line.x, -line.y)
+        return frame.crop(line).covered([target]), target
 
     def reports(self) -> list[Window]:
         return [window for window in self.app.windows(REPORT_TITLE)

@@ -21,16 +21,17 @@ def start_button_shows_3000_and_ten_hits_from_0_show_2600(display: Display) -> N
                 "different looks of the three reference captions")
 
     game = Game.start(display)
-    check(game.label() == expected[AT_START], f"the label does not read {AT_START!r} at start")
+    check(game.label_reads(expected[AT_START]), f"the label does not read {AT_START!r} at start")
     game.press_start()
-    wait_until(lambda: game.label() == expected[AFTER_START_BUTTON], 2.0,
+    wait_until(lambda: game.label_reads(expected[AFTER_START_BUTTON]), 2.0,
                f"the label to read {AFTER_START_BUTTON!r} after the start button")
     # Each hit comes well within the interval, so no tick changes the score meanwhile.
     for _ in range(9):
         game.hit()
     check_equal(game.score(), "9", "score after nine hits")
-    check(game.label() == expected[AFTER_START_BUTTON], "the label changed before the tenth hit")
+    check(game.label_reads(expected[AFTER_START_BUTTON]),
+          "the label changed before the tenth hit")
     game.hit()
-    wait_until(lambda: game.label() == expected[AT_2600], 2.0,
+    wait_until(lambda: game.label_reads(expected[AT_2600]), 2.0,
                f"the label to read {AT_2600!r} after the tenth hit")
     check_equal(game.score(), "10", "score after ten hits")
