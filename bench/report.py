@@ -102,7 +102,8 @@ def rows(x11, micro):
         idle = ticks["idle"]
         game, base, timer = idle["game"], idle["baseline"], idle["timer_baseline"]
         twin = idle.get("timer_twin")
-        # Each program's ticks in the 20 s depend on its phase, so costs are compared per tick.
+        # Each program's ticks in the idle stretches depend on its phase, so costs are compared
+        # per tick.
         game_ticks, timer_ticks = idle["ticks"], max(idle["timer_baseline_ticks"], 1)
         twin_ticks = max(idle.get("timer_twin_ticks", 0), 1)
 
@@ -111,7 +112,7 @@ def rows(x11, micro):
             return f"{total} = {usage[key] / ticks:.2f}/tick"
 
         cpu_ratio = (game["cpu_ms"] / game_ticks) / (timer["cpu_ms"] / timer_ticks)
-        yield (f"Idle {idle['seconds']:.0f} s at 3000 ms: CPU ({game_ticks} ticks; plain {timer_ticks}"
+        yield (f"Idle {idle['seconds']:.0f} s at 3000 ms, between retypings: CPU ({game_ticks} ticks; plain {timer_ticks}"
                + (f", twin {idle['timer_twin_ticks']}" if twin else "") + ")",
                per_tick(game, "cpu_ms", game_ticks, "ms"), ms(base["cpu_ms"]),
                per_tick(timer, "cpu_ms", timer_ticks, "ms")

@@ -4,9 +4,17 @@
 
 namespace {
 
+// How long the pointer rests on a button before it presses, as a hand's would: Qt answers the
+// pointer's arrival in a window with round trips of its own, which belong to the arrival, not
+// to the click.
+constexpr const char* kRestBeforeClick = "0.05";  // seconds, in xdotool's "sleep"
+
 std::vector<std::string> MoveAndClick(Window window, int x, int y) {
-  return {"xdotool",         "mousemove",       "--window", std::to_string(window),
-          std::to_string(x), std::to_string(y), "click",    "1"};
+  return {"xdotool",         "mousemove",
+          "--window",        std::to_string(window),
+          std::to_string(x), std::to_string(y),
+          "sleep",           kRestBeforeClick,
+          "click",           "1"};
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ class Player {
 
   // Returns once the resize request is sent.
   void Resize(Window window, int width, int height) const;
-  // Clicks at (x, y) inside `window`; the click is under way when this returns.
+  // Moves the pointer to (x, y) inside `window` and clicks there once it has rested a moment;
+  // the click is under way when this returns.
   ChildProcess Click(Window window, int x, int y) const;
   // Clicks into the score box at (x, y), and for each text, made of digits, selects all and
   // types it.

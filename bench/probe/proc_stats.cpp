@@ -103,6 +103,16 @@ ProcessUsage UsageBetween(const ProcessUsage& earlier, const ProcessUsage& later
   return between;
 }
 
+void Accumulate(ProcessUsage& sum, const ProcessUsage& more) {
+  for (const auto& [tid, thread] : more) {
+    ThreadUsage& into = sum[tid];
+    into.name = thread.name;
+    into.cpu_ns += thread.cpu_ns;
+    into.voluntary_switches += thread.voluntary_switches;
+    into.involuntary_switches += thread.involuntary_switches;
+  }
+}
+
 ThreadUsage Total(const ProcessUsage& usage) {
   ThreadUsage total{.name = "all threads"};
   for (const auto& [tid, thread] : usage) {

@@ -33,6 +33,8 @@ Memory SampleMemory(pid_t pid);
 // zero; one that ended in between is missing from `later` and so from the result.
 ProcessUsage UsageBetween(const ProcessUsage& earlier, const ProcessUsage& later);
 ThreadUsage Total(const ProcessUsage& usage);
+// Adds `more`, a UsageBetween() of a later stretch, into `sum` thread by thread.
+void Accumulate(ProcessUsage& sum, const ProcessUsage& more);
 
 // The number after "key:" in a /proc status text (units are not converted).
 std::optional<std::int64_t> StatusField(std::string_view status, std::string_view key);

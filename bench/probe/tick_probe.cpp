@@ -1,5 +1,7 @@
 #include "tick_probe.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -18,7 +20,6 @@ constexpr std::int64_t kSlowestMs = 3000;
 constexpr std::int64_t kFastestMs = 600;
 // Enough that p99 is not simply the largest period: the second largest of 200.
 constexpr std::size_t kPeriodsPerRung = 200;
-constexpr auto kIdleLength = std::chrono::seconds(20);
 constexpr auto kSettle = std::chrono::milliseconds(500);
 constexpr auto kGrace = std::chrono::seconds(2);
 // Half a ladder step: a period further off than this means the timer left the rung.
@@ -65,6 +66,61 @@ class Router {
   std::map<Window, std::vector<Clock::time_point>> jumps_;
 };
 
+// The idle cost, summed over stretches in which nothing but the timers runs: what the game,
+// the plain window without a timer and the two plain timers used.
+class IdleMeter {
+ public:
+  IdleMeter(pid_t game, pid_t baseline, pid_t timer_baseline, pid_t timer_twin)
+      : pids_{game, baseline, timer_baseline, timer_twin} {}
+
+  bool Measuring() const { return from_.has_value(); }
+
+  void Begin() {
+    from_ = Clock::now();
+    before_ = Sample();
+  }
+
+  void End() {
+    const Samples after = Sample();
+    for (std::size_t i = 0; i < after.size(); ++i)
+      Accumulate(sums_[i], UsageBetween(before_[i], after[i]));
+    stretches_.emplace_back(*from_, Clock::now());
+    from_.reset();
+  }
+
+  // Over the stretches ended so far, with the game's ticks and the plain timers' jumps in them.
+  IdleCost Cost(const std::vector<Clock::time_point>& game_ticks, const Router& router,
+                Window timer_button, Window twin_button) const {
+    IdleCost cost{
+        .game = sums_[0], .baseline = sums_[1], .timer_baseline = sums_[2], .timer_twin = sums_[3]};
+    for (const auto& [from, to] : stretches_) {
+      cost.seconds += std::chrono::duration<double>(to - from).count();
+      cost.ticks += std::count_if(game_ticks.begin(), game_ticks.end(),
+                                  [&](Clock::time_point at) { return at >= from && at <= to; });
+      cost.timer_baseline_ticks +=
+          static_cast<std::int64_t>(router.JumpsOf(timer_button, from, to).size());
+      cost.timer_twin_ticks +=
+          static_cast<std::int64_t>(router.JumpsOf(twin_button, from, to).size());
+    }
+    return cost;
+  }
+
+ private:
+  using Samples = std::array<ProcessUsage, 4>;
+
+  Samples Sample() const {
+    Samples samples;
+    for (std::size_t i = 0; i < pids_.size(); ++i) samples[i] = SampleUsage(pids_[i]);
+    return samples;
+  }
+
+  std::array<pid_t, 4> pids_;
+  std::optional<Clock::time_point> from_;
+  Samples before_;
+  Samples sums_;
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> stretches_;
+};
+
 // The ticks at one rung, and the typing that keeps the ladder there.
 class Rung {
  public:
@@ -88,19 +144,32 @@ class Rung {
     if (Clock::now() < until) throw std::runtime_error("a tick did not come");
   }
 
-  // Handles ticks until the rung has all its periods.
-  void RunToFullCount() {
-    while (periods_.game_ms.size() < kPeriodsPerRung) OnTick(AwaitTick(), true);
+  // Handles ticks until the rung has all its periods. With `idle`, measures each stretch
+  // between two retypings, when nothing but the timers runs: from half a second after the
+  // first tick past a retyping to half a second after the last tick before the next.
+  void RunToFullCount(IdleMeter* idle = nullptr) {
+    const auto mark_idle = [&] {
+      const int since_typing = ticks_since_typing_;
+      if (idle == nullptr || (since_typing != 1 && since_typing != kTicksBetweenRetypes - 1))
+        return;
+      RunUntil(last_tick_ + kSettle);
+      if (since_typing == 1) {
+        idle->Begin();
+      } else if (idle->Measuring()) {
+        idle->End();
+      }
+    };
+    mark_idle();
+    while (periods_.game_ms.size() < kPeriodsPerRung) {
+      OnTick(AwaitTick(), true);
+      mark_idle();
+    }
     FinishTyping();
   }
 
   Clock::time_point FirstTick() const { return ticks_.front(); }
   Clock::time_point LastTick() const { return ticks_.back(); }
-  std::int64_t TicksBetween(Clock::time_point from, Clock::time_point to) const {
-    std::int64_t count = 0;
-    for (const auto at : ticks_) count += at >= from && at <= to;
-    return count;
-  }
+  const std::vector<Clock::time_point>& Ticks() const { return ticks_; }
 
   RungPeriods Periods(const Router& router, Window baseline_jumper, Window twin_jumper) const {
     RungPeriods periods = periods_;
@@ -216,29 +285,11 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   Rung slowest(router, player, controls.score_box, kSlowestMs);
   slowest.AwaitFirstTick();
 
-  // Nothing but the timers happens until the first retyping, nine ticks from the first.
   TickResults results;
-  const auto idle_from = slowest.FirstTick() + kSettle;
-  const auto idle_to = idle_from + kIdleLength;
-  slowest.RunUntil(idle_from);
-  const ProcessUsage game_before = SampleUsage(pid);
-  const ProcessUsage plain_before = SampleUsage(plain.process.Pid());
-  const ProcessUsage jumper_before = SampleUsage(slow_jumper.process.Pid());
-  const ProcessUsage twin_before = SampleUsage(slow_twin.process.Pid());
-  slowest.RunUntil(idle_to);
-  results.idle = {
-      .seconds = std::chrono::duration<double>(kIdleLength).count(),
-      .ticks = slowest.TicksBetween(idle_from, idle_to),
-      .game = UsageBetween(game_before, SampleUsage(pid)),
-      .baseline = UsageBetween(plain_before, SampleUsage(plain.process.Pid())),
-      .timer_baseline_ticks =
-          static_cast<std::int64_t>(router.JumpsOf(slow_button, idle_from, idle_to).size()),
-      .timer_baseline = UsageBetween(jumper_before, SampleUsage(slow_jumper.process.Pid())),
-      .timer_twin_ticks =
-          static_cast<std::int64_t>(router.JumpsOf(slow_twin_button, idle_from, idle_to).size()),
-      .timer_twin = UsageBetween(twin_before, SampleUsage(slow_twin.process.Pid()))};
-  slowest.RunToFullCount();
+  IdleMeter idle(pid, plain.process.Pid(), slow_jumper.process.Pid(), slow_twin.process.Pid());
+  slowest.RunToFullCount(&idle);
   results.slowest = slowest.Periods(router, slow_button, slow_twin_button);
+  results.idle = idle.Cost(slowest.Ticks(), router, slow_button, slow_twin_button);
 
   // Six multiples of ten walk the ladder from 3000 down to 600 ms; 7 then holds it there.
   ChildProcess walk = player.TypeScores(controls.score_box, kBoxX, kBoxY,

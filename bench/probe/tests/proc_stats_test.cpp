@@ -53,6 +53,19 @@ TEST(UsageBetween, SubtractsByThreadCountsNewThreadsFromZeroAndDropsEndedOnes) {
   EXPECT_EQ(total.involuntary_switches, 1);
 }
 
+TEST(Accumulate, AddsStretchesThreadByThreadAndKeepsThreadsSeenInOnlyOne) {
+  ProcessUsage sum;
+  Accumulate(sum, {{100, {"aimclick", 2'000'000, 6, 1}}, {101, {"QXcbEventQueue", 500, 3, 0}}});
+  Accumulate(sum, {{100, {"aimclick", 1'000'000, 4, 0}}, {102, {"QDBusConnection", 300, 2, 1}}});
+  ASSERT_EQ(sum.size(), 3u);
+  EXPECT_EQ(sum.at(100).name, "aimclick");
+  EXPECT_EQ(sum.at(100).cpu_ns, 3'000'000u);
+  EXPECT_EQ(sum.at(100).voluntary_switches, 10);
+  EXPECT_EQ(sum.at(100).involuntary_switches, 1);
+  EXPECT_EQ(sum.at(101).cpu_ns, 500u);
+  EXPECT_EQ(sum.at(102).involuntary_switches, 1);
+}
+
 TEST(Sampling, ReadsALiveProcessAndRefusesOneThatIsGone) {
   // Work for at least 10 ms of CPU, then sleep: the kernel books a thread's CPU time when it
   // is switched out, as the probe's subjects are whenever they wait.
