@@ -33,6 +33,7 @@ std::vector<std::string> Command(const std::string& program,
 void WriteClicks(JsonWriter& json, const ClickLatency& clicks) {
   json.Field("clicks", clicks.clicks);
   json.Field("clicks_without_move", clicks.clicks_without_move);
+  json.Field("clicks_after_tick", clicks.clicks_after_tick);
   json.Field("click_to_move_ms", clicks.to_move_ms);
   const Summary latency = Summarize(clicks.to_move_ms);
   json.Field("click_to_move_p50_ms", latency.p50);
@@ -89,13 +90,20 @@ PlayResults MeasurePlay(XSession& x, const PlayPrograms& programs, const Player&
   const auto click = [&](Window button, int at_x, int at_y, ClickLatency& clicked) {
     ChildProcess clicking = player.Click(button, at_x, at_y);
     std::optional<Clock::time_point> release;
+    bool moved_away = false;  // by a tick, while the pointer rested on it
     while (!release) {
       const auto seen = watch.Next(Clock::now() + kGrace);
       if (!seen) throw std::runtime_error("a click never happened");
       if (seen->kind == MoveWatch::Kind::Release) release = seen->at;
       if (seen->kind == MoveWatch::Kind::Move && seen->window == controls.target) ++results.ticks;
+      if (seen->kind == MoveWatch::Kind::Move && seen->window == button) moved_away = true;
     }
     ++clicked.clicks;
+    if (moved_away) {
+      ++clicked.clicks_after_tick;
+      read_while_running(clicking);
+      return Clock::now();
+    }
     const auto move = watch.NextMoveOf(button, *release + kGrace);
     if (move) {
       clicked.to_move_ms.push_back(Milliseconds(*move - *release));

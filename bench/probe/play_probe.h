@@ -13,6 +13,9 @@
 struct ClickLatency {
   std::int64_t clicks = 0;
   std::int64_t clicks_without_move = 0;
+  // Clicks that came after a tick had moved the button away from the resting pointer: not
+  // timed.
+  std::int64_t clicks_after_tick = 0;
   std::vector<double> to_move_ms;
 };
 

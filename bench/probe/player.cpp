@@ -29,8 +29,8 @@ ChildProcess Player::Click(Window window, int x, int y) const {
   return ChildProcess(MoveAndClick(window, x, y), log_);
 }
 
-ChildProcess Player::TypeScores(Window box, int x, int y,
-                                const std::vector<std::string>& texts) const {
+ChildProcess Player::TypeScores(Window box, int x, int y, const std::vector<std::string>& texts,
+                                const std::string& leave_key) const {
   // One "key" command with a key name per character: xdotool's "type" would take every
   // argument after it as more text to type.
   std::vector<std::string> argv = MoveAndClick(box, x, y);
@@ -43,5 +43,6 @@ ChildProcess Player::TypeScores(Window box, int x, int y,
       argv.emplace_back(1, digit);  // a digit's key name is the digit
     }
   }
+  argv.push_back(leave_key);
   return ChildProcess(argv, log_);
 }

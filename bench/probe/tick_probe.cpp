@@ -29,6 +29,9 @@ constexpr double kOffRungMs = 200;
 // ninth tick holds the timer at its rung.
 constexpr int kTicksBetweenRetypes = 9;
 const std::string kHoldingScore = "7";
+// Then back to the start button, which has the focus from the start: in a focused box the
+// caret blinks, a cost of the typing, not of the timer.
+const std::string kLeaveBox = "shift+Tab";
 // Into the right end of the score box, which the target never covers.
 constexpr int kBoxX = 72;
 constexpr int kBoxY = 10;
@@ -208,7 +211,7 @@ class Rung {
     ticks_.push_back(at);
     if (++ticks_since_typing_ == kTicksBetweenRetypes) {
       FinishTyping();
-      typing_.emplace(player_.TypeScores(score_box_, kBoxX, kBoxY, {kHoldingScore}));
+      typing_.emplace(player_.TypeScores(score_box_, kBoxX, kBoxY, {kHoldingScore}, kLeaveBox));
       ticks_since_typing_ = 0;
     }
   }
@@ -292,8 +295,9 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   results.idle = idle.Cost(slowest.Ticks(), router, slow_button, slow_twin_button);
 
   // Six multiples of ten walk the ladder from 3000 down to 600 ms; 7 then holds it there.
-  ChildProcess walk = player.TypeScores(controls.score_box, kBoxX, kBoxY,
-                                        {"10", "20", "30", "40", "50", "60", kHoldingScore});
+  ChildProcess walk =
+      player.TypeScores(controls.score_box, kBoxX, kBoxY,
+                        {"10", "20", "30", "40", "50", "60", kHoldingScore}, kLeaveBox);
   AwaitHelper(walk, router, "typing the ladder down");
   Rung fastest(router, player, controls.score_box, kFastestMs);
   fastest.AwaitFirstTick();
