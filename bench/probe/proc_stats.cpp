@@ -35,6 +35,13 @@ std::string StatusName(std::string_view status) {
   return std::string(name);
 }
 
+// Adds the CPU time and switch counts of `more` into `into`.
+void AddCounts(ThreadUsage& into, const ThreadUsage& more) {
+  into.cpu_ns += more.cpu_ns;
+  into.voluntary_switches += more.voluntary_switches;
+  into.involuntary_switches += more.involuntary_switches;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> StatusField(std::string_view status, std::string_view key) {
@@ -107,18 +114,12 @@ void Accumulate(ProcessUsage& sum, const ProcessUsage& more) {
   for (const auto& [tid, thread] : more) {
     ThreadUsage& into = sum[tid];
     into.name = thread.name;
-    into.cpu_ns += thread.cpu_ns;
-    into.voluntary_switches += thread.voluntary_switches;
-    into.involuntary_switches += thread.involuntary_switches;
+    AddCounts(into, thread);
   }
 }
 
 ThreadUsage Total(const ProcessUsage& usage) {
   ThreadUsage total{.name = "all threads"};
-  for (const auto& [tid, thread] : usage) {
-    total.cpu_ns += thread.cpu_ns;
-    total.voluntary_switches += thread.voluntary_switches;
-    total.involuntary_switches += thread.involuntary_switches;
-  }
+  for (const auto& [tid, thread] : usage) AddCounts(total, thread);
   return total;
 }
