@@ -16,5 +16,8 @@ echo "Installing missing packages: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Two builds installing at once (say two clones' `make test`) take turns instead of failing on
+# dpkg's lock.
+"${sudo[@]}" flock /tmp/aimclick-install-deps.lock sh -c '
+  apt-get update -q &&
+  apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "$@"' sh "${missing[@]}"

@@ -10,7 +10,26 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
 export WINEDEBUG=${AIMCLICK_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win64
+export WINEARCH=${WINEARCH:-win64}
+
+# The loader that matches the program. /usr/bin/wine is the 32-bit loader once wine32 is
+# installed, and it would start a 64-bit program as a second process (through start.exe),
+# whose window then names a process id nobody started. A Windows program is told by its PE
+# header's machine field; a built-in one (cmd.exe, reg, start) runs as the prefix's own kind.
+loader_for() {
+  local machine=""
+  if [[ -f "$1" ]]; then
+    local offset
+    offset=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+    [[ -n "$offset" ]] && machine=$(od -An -tx2 -j$((offset + 4)) -N2 "$1" | tr -d ' ')
+  fi
+  case "$machine" in
+    8664) echo /usr/lib/wine/wine64 ;;
+    014c) echo /usr/lib/wine/wine ;;
+    *) [[ "$WINEARCH" == win32 ]] && echo /usr/lib/wine/wine || echo /usr/lib/wine/wine64 ;;
+  esac
+}
+prefix_loader=$(loader_for "")
 
 # Several ctest runs may start at once: one creates the prefix, the others wait for it.
 mkdir -p "$(dirname "$WINEPREFIX")"
@@ -18,7 +37,7 @@ if [[ ! -f "$WINEPREFIX/.created" ]]; then
   (
     flock 9
     if [[ ! -f "$WINEPREFIX/.created" ]]; then
-      /usr/bin/wineboot -i >/dev/null 2>&1 || { echo "wine-run.sh: wineboot failed in $WINEPREFIX" >&2; exit 1; }
+      "$prefix_loader" wineboot.exe -i >/dev/null 2>&1 || { echo "wine-run.sh: wineboot failed in $WINEPREFIX" >&2; exit 1; }
       /usr/bin/wineserver -w
       touch "$WINEPREFIX/.created"
     fi
@@ -39,8 +58,13 @@ server_display="$WINEPREFIX.display"
   fi
   if /usr/bin/wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
     echo "display=${DISPLAY:-}" >"$server_display"
-    /usr/bin/wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    "$prefix_loader" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$WINEPREFIX.server.lock"
 
-exec /usr/bin/wine "$@"
+loader=$(loader_for "${1:-}")
+if [[ ! -x "$loader" ]]; then
+  echo "wine-run.sh: $loader is missing, which ${1:-this prefix} needs" >&2
+  exit 127
+fi
+exec "$loader" "$@"

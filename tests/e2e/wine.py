@@ -15,7 +15,7 @@ keeps the session's server and services running, so that each program starts in 
 a second instead of several. A session left running by earlier programs of the prefix is
 joined; one the display started ends with it.
 
-The launched process is the program itself: wine-run.sh and /usr/bin/wine exec the loader,
+The launched process is the program itself: wine-run.sh execs the loader that matches the .exe,
 which runs the .exe in the same process, and Wine puts that process id in _NET_WM_PID.
 
 What differs from a Qt program on X11, as the display's flags say: Wine hands the window
