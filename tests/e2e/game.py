@@ -130,8 +130,9 @@ class Game:
 
     def wait_painted(self, size: tuple[int, int], timeout: float = 5.0) -> None:
         """Waits until the program has painted its client area of `size`: until then the X
-        server shows a newly mapped or widened window black, where the form's background and
-        the label's line never are. Looks at the middle of the bottom row and at the end of the
+        server shows a newly mapped or widened window black, and a compositor may show its
+        desktop there (the display's `unpainted` colours), where the form's background and the
+        label's line never are. Looks at the middle of the bottom row and at the end of the
         label's line, which lie in the two parts that widening exposes (not at the corner, where
         a compositor shows the pointer that dragged it)."""
         width, height = size
@@ -140,8 +141,8 @@ class Game:
             probes.append((LABEL.right - 1, LABEL.y))
 
         def painted() -> bool:
-            return all(self.window.capture(Rect(*self.px(probe), 1, 1)).pixel(0, 0) != (0, 0, 0)
-                       for probe in probes)
+            return all(self.window.capture(Rect(*self.px(probe), 1, 1)).pixel(0, 0)
+                       not in self.display.unpainted for probe in probes)
 
         wait_until(painted, timeout, "the window's background to be painted", 0.05)
 

@@ -288,6 +288,8 @@ class Display:
     child_windows = True
     # The key by which the window manager asks the active window to close, or None.
     close_key: Optional[str] = "alt+F4"
+    # What the screen shows where a window has not been painted yet.
+    unpainted: tuple[tuple[int, int, int], ...] = ((0, 0, 0),)
     # Programs run on it are Windows programs (see wine.py).
     windows_programs = False
     # The sizes of a window's icon images that reach _NET_WM_ICON, if not all of them.

@@ -114,9 +114,9 @@ def main(arguments: list[str]) -> int:
     for kind in kinds:
         more_passed, failures = run_cases(kind, selected)
         if failures:
-            # A compositor under load was seen to stop passing on input for the rest of its
-            # run; the failed cases run once more on a fresh display, and a case counts as
-            # failed only when it fails on both. The first failures stay in the output.
+            # For a compositor's own flake: the failed cases run once more on a fresh display,
+            # and a case counts as failed only when it fails on both. The first failures stay
+            # in the output, and the last lines say how many needed the second display.
             print(f"== {kind}: the {len(failures)} failed cases once more, on a fresh display",
                   flush=True)
             passed_again, failures = run_cases(kind, failures)
@@ -124,8 +124,7 @@ def main(arguments: list[str]) -> int:
             more_passed += passed_again
         passed, failed = passed + more_passed, failed + len(failures)
     print(f"end-to-end suite took {time.monotonic() - began:.1f} s")
-    if again:
-        print(f"{again} cases passed only on a second display")
+    print(f"{again} cases passed only on a second display")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

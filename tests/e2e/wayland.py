@@ -28,8 +28,8 @@ import time
 from dataclasses import dataclass
 from typing import Callable, Optional
 
-from harness import (DEFAULT_TIMEOUT, TOOL_TIMEOUT, Display, Frame, Rect, Window, process_tree,
-                     stop_descendant, stop_process, wait_until)
+from harness import (DEFAULT_TIMEOUT, TOOL_TIMEOUT, App, Display, Frame, Rect, Window,
+                     process_tree, stop_descendant, stop_process, wait_until)
 
 # No panel, no animations, no screen lock and no on-screen keyboard: a plain desktop whose
 # background colour is nowhere in the game.
@@ -67,6 +67,8 @@ class WestonDisplay(Display):
     places_windows = False
     close_key = None
     direct_input = False
+    # Weston shows its desktop for a moment where a window has just grown.
+    unpainted = ((0, 0, 0), BACKGROUND)
 
     def __init__(self, size: tuple[int, int] = (1280, 1024)):
         super().__init__(size, window_manager=False)
@@ -125,6 +127,58 @@ class WestonDisplay(Display):
         wait_until(lambda: "window id #" in self.tool(
             ["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"], check=False),
             DEFAULT_TIMEOUT, "weston's X window manager")
+        self._align_pointers()
+
+    def _align_pointers(self) -> None:
+        """Puts weston's pointer where the X pointer is, at the screen's corner.
+
+        Weston moves its pointer by the difference between successive X pointer positions, and
+        works out its output's coordinates only at its first repaint. When it maps its window
+        under the X pointer and handles that Enter before the repaint (an idle machine does,
+        every time), the Enter's position is no number, the first motion is lost, and weston's
+        pointer stays offset from the X pointer for the display's whole life. So: no input
+        before weston's desktop colour shows on the far corner, which only its repaint puts
+        there; then two motions to the far corner, so the next difference is sound whatever
+        the first was, and one back to the near corner, where weston stops its pointer at the
+        output's edge, as far as the X pointer went. The pointer is then seen drawn where the
+        X pointer is."""
+        width, height = self.size
+        wait_until(lambda: self.screenshot(Rect(width - 1, height - 1, 1, 1)).pixel(0, 0)
+                   == BACKGROUND, DEFAULT_TIMEOUT, "weston's first repaint")
+        middle = (width // 2, height // 2)
+        self.screen_tool(["xdotool", "mousemove", str(width - 2), str(height - 2),
+                          "mousemove", str(width - 1), str(height - 1), "mousemove", "0", "0",
+                          "mousemove", *map(str, middle)])
+        wait_until(lambda: self._pointer_drawn_only_at(middle), DEFAULT_TIMEOUT,
+                   f"weston's pointer to be drawn at {middle}")
+        self.screen_tool(["xdotool", "mousemove", "0", "0"])
+
+    def _pointer_drawn_only_at(self, place: tuple[int, int]) -> bool:
+        """Whether the desktop shows weston's pointer around `place`, and nothing at the
+        screen's corner, where a lost motion leaves it."""
+        x, y = place
+        return (not self._bare_desktop(Rect(x - 8, y - 8, 40, 48)) and
+                self._bare_desktop(Rect(0, 0, 40, 48)))
+
+    def _bare_desktop(self, rect: Rect) -> bool:
+        return self.screenshot(rect).rgb == bytes(BACKGROUND) * (rect.width * rect.height)
+
+    def launch(self, argv: list[str], env: Optional[dict[str, str]] = None) -> App:
+        """Starts a program once weston shows no window of a program that has ended: Xwayland
+        lets a closed window's surface go about a second after it closed, and weston shows it
+        until then, where the next program's window opens."""
+        def only_running_programs_shown() -> bool:
+            running = sum(len(app.windows()) for app in self._apps if app.running)
+            return self._top_level_views() <= running
+
+        wait_until(only_running_programs_shown, DEFAULT_TIMEOUT,
+                   "weston to let the windows of ended programs go")
+        return super().launch(argv, env)
+
+    def _top_level_views(self) -> int:
+        return sum(1 for line in self.scene_graph_text().splitlines()
+                   if (head := VIEW_LINE.match(line)) and
+                   head.group("label").startswith("top-level window"))
 
     def _xwayland_name(self) -> Optional[str]:
         try:
