@@ -5,6 +5,15 @@
 
 namespace {
 
+bool AllPurple(const tk::TBitmap& picture) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (picture.Pixel(x, y) != 0xFF800080u) return false;
+    }
+  }
+  return true;
+}
+
 TEST_F(GameTest, FirstTickGivesThePlayAreaAPurpleBitmapOfItsSize) {
   Hit();
   EXPECT_EQ(form().Image1->Picture(), nullptr);
@@ -26,6 +35,23 @@ TEST_F(GameTest, FirstTickGivesThePlayAreaAPurpleBitmapOfItsSize) {
   Tick();
   EXPECT_EQ(&form().Image1->Canvas(), canvas);
   EXPECT_EQ(form().Image1->Picture(), picture);
+}
+
+// A tick fills the whole play area whatever it showed, not just the first time: what was drawn
+// on it since is painted over at the next tick, at every tick.
+TEST_F(GameTest, EveryTickFillsThePlayAreaAgain) {
+  Hit();
+  Tick();
+  tk::TCanvas& canvas = form().Image1->Canvas();
+  for (int tick = 2; tick <= 4; ++tick) {
+    SCOPED_TRACE(tick);
+    canvas.Pen.Color = tk::clAqua;
+    canvas.Brush.Color = tk::clAqua;
+    canvas.Rectangle(10 * tick, 20, 10 * tick + 50, 80);
+    ASSERT_FALSE(AllPurple(*form().Image1->Picture()));
+    Tick();
+    EXPECT_TRUE(AllPurple(*form().Image1->Picture()));
+  }
 }
 
 TEST_F(GameTest, ClickingThePlayAreaChangesNothing) {
