@@ -214,6 +214,33 @@ TEST_P(Conformance, LongReportIsShownShortened) {
   EXPECT_EQ(shown[0], tk::ShownReportText(whole));
 }
 
+TEST_P(Conformance, ShortenedReportShowsItsDetailsAndCopiesItsWholeText) {
+  struct Failure {
+    const char* what;
+    std::string message;
+  };
+  const Failure table[] = {
+      {"shown whole", "it broke"},
+      {"shortened", std::string(3000, '7') + "\nthe end"},
+  };
+  for (const Failure& row : table) {
+    SCOPED_TRACE(row.what);
+    const tk::ErrorReport expected = tk::MakeErrorReport(driver->App().Title(), row.message);
+    std::string details = "(not read)";
+    std::string copied = "(not read)";
+    driver->AnswerReports([&](const std::string&) {
+      details = driver->ShowReportDetails();
+      copied = driver->CopyReport();
+      return tk::ReportAnswer::Ok;
+    });
+    form().on_click1 = [&row] { throw std::runtime_error(row.message); };
+    driver->Click(*form().Button1);
+    EXPECT_TRUE(driver->RunUntil([this] { return !driver->App().ReportOpen(); }, kPatience));
+    EXPECT_EQ(details, expected.details);
+    EXPECT_EQ(copied, expected.copy);
+  }
+}
+
 TEST_P(Conformance, TicksGoOnUnderAReportATickRaised) {
   int ticks = 0;
   int ticks_under_report = 0;
@@ -359,6 +386,41 @@ TEST_P(Conformance, FocusLeavingAButtonWhileItsKeyIsHeldClicksNothing) {
   driver->KeyUp(ClickKey::Space, 1100);
   driver->RunFor(200);
   EXPECT_EQ(Count(form().log, "Button1Click") + Count(form().log, "Button2Click"), 0);
+}
+
+TEST_P(Conformance, ButtonShowsDownWhileItsKeyIsHeldAndUpOnceReleased) {
+  tk::TButton& button = *form().Button1;
+  driver->Press(Key::Tab);
+  ASSERT_EQ(driver->Focused(), &button);
+  const auto down = [&] { return driver->ShownDown(button); };
+  const auto up = [&] { return !driver->ShownDown(button); };
+  const auto clicks = [this] { return Count(form().log, "Button1Click"); };
+  std::uint64_t time = 1000;
+  int pressed = 0;
+  for (const ClickKey key : {ClickKey::Space, ClickKey::Enter}) {
+    SCOPED_TRACE(key == ClickKey::Space ? "Space" : "Enter");
+    EXPECT_TRUE(up());
+    driver->KeyDown(key, time);
+    EXPECT_TRUE(driver->RunUntil(down, kPatience)) << "held";
+    // An auto-repeat, an up and a down of one timestamp, leaves it down.
+    driver->KeyUp(key, time + 660);
+    driver->KeyDown(key, time + 660);
+    driver->RunFor(200);
+    EXPECT_TRUE(down()) << "held through a repeat";
+    driver->KeyUp(key, time + 1000);
+    ++pressed;
+    EXPECT_TRUE(driver->RunUntil([&] { return up() && clicks() == pressed; }, kPatience))
+        << "released";
+    time += 2000;
+  }
+  // The focus leaving while the key is held shows the button up, unclicked.
+  driver->KeyDown(ClickKey::Space, time);
+  EXPECT_TRUE(driver->RunUntil(down, kPatience));
+  driver->Press(Key::Tab);
+  EXPECT_TRUE(driver->RunUntil(up, kPatience)) << "after the focus left";
+  driver->KeyUp(ClickKey::Space, time + 100);
+  driver->RunFor(200);
+  EXPECT_EQ(clicks(), pressed);
 }
 
 // --- stacking and hit tests of the drawn controls

@@ -52,6 +52,11 @@ class Driver {
 
   // --- the error report: `answer` decides each one, while it is open (OK when unset)
   virtual void AnswerReports(ReportAnswerer answer) = 0;
+  // From inside `answer`, on the open report, as its user would: presses "Show Details..."
+  // and reads what it shows (empty when the report has no such button); presses Ctrl+C and
+  // reads the clipboard, with line breaks as "\n".
+  virtual std::string ShowReportDetails() = 0;
+  virtual std::string CopyReport() = 0;
 
   // --- what is on screen
   virtual const tk::TWinControl* Focused() = 0;
@@ -62,6 +67,8 @@ class Driver {
   virtual tk::TRect NativeBounds(const tk::TWinControl& control) = 0;
   // How many times the native window of `control` moved since the form was shown.
   virtual int NativeMoves(const tk::TWinControl& control) = 0;
+  // Whether the native button shows itself pressed down.
+  virtual bool ShownDown(const tk::TButton& button) = 0;
   // The colours of `area` of the form's client area as last painted, 0xRRGGBB, row by row.
   virtual std::vector<std::uint32_t> Pixels(const tk::TRect& area) = 0;
 };

@@ -62,6 +62,10 @@ class HeadlessDriver : public Driver {
     };
   }
 
+  // The headless backend's report shows what it was handed, and Ctrl+C copies its copy.
+  std::string ShowReportDetails() override { return backend_.reports.back().details; }
+  std::string CopyReport() override { return backend_.reports.back().copy; }
+
   const tk::TWinControl* Focused() override { return backend_.Focused(); }
   std::string SelectedText() override { return backend_.SelectedText(); }
   std::string ShownText(const tk::TEdit& edit) override { return backend_.ShownText(edit); }
@@ -70,6 +74,7 @@ class HeadlessDriver : public Driver {
     return backend_.NativeBounds(control).value_or(tk::TRect{});
   }
   int NativeMoves(const tk::TWinControl& control) override { return backend_.NativeMoves(control); }
+  bool ShownDown(const tk::TButton& button) override { return backend_.ShownDown(button); }
   std::vector<std::uint32_t> Pixels(const tk::TRect& area) override {
     std::vector<std::uint32_t> pixels;
     for (int y = area.top; y < area.top + area.height; ++y) {

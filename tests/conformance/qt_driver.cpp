@@ -1,12 +1,15 @@
 // The conformance cases on the Qt backend, on the offscreen platform: real timers, input
 // through QTest, error reports answered from a timer while their modal loop runs.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <map>
 
@@ -79,6 +82,21 @@ class QtDriver : public Driver {
   void RunFor(int ms) override { QTest::qWait(ms); }
 
   void AnswerReports(ReportAnswerer answer) override { answer_ = std::move(answer); }
+  std::string ShowReportDetails() override {
+    for (QAbstractButton* button : open_report_->buttons()) {
+      if (!button->text().startsWith("Show Details")) continue;
+      button->click();
+      const auto* details = open_report_->findChild<QTextEdit*>();
+      return details != nullptr && details->isVisible() ? details->toPlainText().toStdString()
+                                                        : "(no details shown)";
+    }
+    return {};
+  }
+  std::string CopyReport() override {
+    QApplication::clipboard()->clear();
+    QTest::keyClick(open_report_, Qt::Key_C, Qt::ControlModifier);
+    return QApplication::clipboard()->text().toStdString();
+  }
 
   const tk::TWinControl* Focused() override {
     for (tk::TWinControl* control : form_->NativeControls()) {
@@ -100,6 +118,9 @@ class QtDriver : public Driver {
   }
   int NativeMoves(const tk::TWinControl& control) override {
     return moves_.seen[window_->NativeOf(control)];
+  }
+  bool ShownDown(const tk::TButton& button) override {
+    return qobject_cast<QPushButton*>(window_->NativeOf(button))->isDown();
   }
   std::vector<std::uint32_t> Pixels(const tk::TRect& area) override {
     // What the window last put on the screen, not a fresh rendering: a part left
@@ -137,8 +158,10 @@ class QtDriver : public Driver {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || answering_) return;
     answering_ = true;
+    open_report_ = box;
     const tk::ReportAnswer answer =
         answer_ ? answer_(box->text().toStdString()) : tk::ReportAnswer::Ok;
+    open_report_ = nullptr;
     answering_ = false;
     box->button(answer == tk::ReportAnswer::Ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
   }
@@ -150,8 +173,9 @@ class QtDriver : public Driver {
   QTimer watcher_;
   ReportAnswerer answer_;
   bool answering_ = false;
-  int text_changes_ = 0;  // by code and by the user
-  int text_edits_ = 0;    // by the user
+  QMessageBox* open_report_ = nullptr;  // while `answer_` decides it
+  int text_changes_ = 0;                // by code and by the user
+  int text_edits_ = 0;                  // by the user
 };
 
 AIMCLICK_CONFORMANCE_DRIVER(Qt, QtDriver);

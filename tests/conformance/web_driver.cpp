@@ -118,6 +118,29 @@ EM_JS(char*, js_open_report_text, (), {
   const text = document.querySelector("dialog.tk-report[open] .tk-report-text");
   return text ? AimclickPage.heapText(text.textContent) : 0;
 });
+// Opens the open report's details as a click on "Show Details..." does, and returns what they
+// show; empty when it has none.
+EM_JS(char*, js_show_report_details, (), {
+  const details = document.querySelector("dialog.tk-report[open] details");
+  if (!details) return AimclickPage.heapText("");
+  details.querySelector("summary").click();
+  const shown = details.open ? details.querySelector("pre").textContent : "(no details shown)";
+  return AimclickPage.heapText(shown);
+});
+// What a copy (Ctrl+C, the browser's Copy) on the open report puts on the clipboard: the copy
+// event the browser sends to the focused element, given a clipboard of its own.
+EM_JS(char*, js_copy_report, (), {
+  const clipboard = new DataTransfer();
+  clipboard.setData("text/plain", "(nothing copied)");
+  const event = new ClipboardEvent("copy", {clipboardData: clipboard, bubbles: true,
+                                            cancelable: true});
+  (document.activeElement || document.body).dispatchEvent(event);
+  return AimclickPage.heapText(clipboard.getData("text/plain"));
+});
+EM_JS(int, js_shown_down, (int index), {
+  return document.querySelectorAll(".tk-window:not([hidden]) .tk-native")[index]
+      .classList.contains("tk-down") ? 1 : 0;
+});
 EM_JS(void, js_answer_report, (int ok), {
   const buttons = document.querySelectorAll("dialog.tk-report[open] .tk-report-buttons button");
   buttons[ok ? 0 : 1].click();
@@ -188,6 +211,8 @@ class WebDriver : public Driver {
   }
 
   void AnswerReports(ReportAnswerer answer) override { answer_ = std::move(answer); }
+  std::string ShowReportDetails() override { return Taken(js_show_report_details()); }
+  std::string CopyReport() override { return Taken(js_copy_report()); }
 
   const tk::TWinControl* Focused() override {
     const int index = js_focused_index();
@@ -204,6 +229,7 @@ class WebDriver : public Driver {
     return {bounds[0], bounds[1], bounds[2], bounds[3]};
   }
   int NativeMoves(const tk::TWinControl& control) override { return js_moves(IndexOf(control)); }
+  bool ShownDown(const tk::TButton& button) override { return js_shown_down(IndexOf(button)) != 0; }
   std::vector<std::uint32_t> Pixels(const tk::TRect& area) override {
     // The page repaints at its next frames.
     RunFor(50);

@@ -6,7 +6,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "backends/win32/win32_test_support.h"
 #include "conformance_test.h"
@@ -107,6 +111,41 @@ class Win32Driver : public Driver {
   }
 
   void AnswerReports(ReportAnswerer answer) override { answer_ = std::move(answer); }
+  // Under Wine the task dialog is made of child windows: the details are the text that the
+  // expander's click brings into view.
+  std::string ShowReportDetails() override {
+    for (HWND child : Children(open_report_)) {
+      if (!IsClass(child, L"Button") || tk::WindowText(child).rfind(L"Show Details", 0) != 0) {
+        continue;
+      }
+      const std::vector<std::wstring> before = ShownTexts(open_report_);
+      SendMessageW(child, BM_CLICK, 0, 0);
+      PumpMessages();
+      for (std::wstring& text : ShownTexts(open_report_)) {
+        if (std::find(before.begin(), before.end(), text) == before.end()) {
+          return tk::ToUtf8(text);
+        }
+      }
+      return "(no details shown)";
+    }
+    return {};
+  }
+  std::string CopyReport() override {
+    const std::wstring marker = L"(nothing copied)";
+    PutOnClipboard(marker);
+    if (!WaitForKeys(open_report_)) return "(the report never took the keys)";
+    SendKeyStroke(VK_CONTROL);
+    SendKeyStroke('C');
+    SendKeyStroke('C', KEYEVENTF_KEYUP);
+    SendKeyStroke(VK_CONTROL, KEYEVENTF_KEYUP);
+    std::wstring copied = marker;
+    PumpUntil([&] { return (copied = ClipboardText()) != marker; }, 5000);
+    std::wstring lines;
+    for (const wchar_t unit : copied) {
+      if (unit != L'\r') lines += unit;
+    }
+    return tk::ToUtf8(lines);
+  }
 
   const tk::TWinControl* Focused() override { return window_->ControlOf(GetFocus()); }
   std::string SelectedText() override {
@@ -132,6 +171,9 @@ class Win32Driver : public Driver {
   }
   int NativeMoves(const tk::TWinControl& control) override {
     return counts_.moves[window_->NativeOf(control)];
+  }
+  bool ShownDown(const tk::TButton& button) override {
+    return (SendMessageW(window_->NativeOf(button), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
   }
   std::vector<std::uint32_t> Pixels(const tk::TRect& area) override {
     // What the window last painted, read back from its surface: nothing is repainted here.
@@ -182,18 +224,61 @@ class Win32Driver : public Driver {
     return DefSubclassProc(window, message, wparam, lparam);
   }
 
-  // The message of a message box: the longest text among its static controls.
+  static std::vector<HWND> Children(HWND window) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      children.push_back(child);
+    }
+    return children;
+  }
+
+  static bool IsClass(HWND window, const wchar_t* name) {
+    wchar_t found[16]{};
+    GetClassNameW(window, found, 16);
+    return _wcsicmp(found, name) == 0;
+  }
+
+  // The texts of the report's static controls in view.
+  static std::vector<std::wstring> ShownTexts(HWND box) {
+    std::vector<std::wstring> texts;
+    for (HWND child : Children(box)) {
+      if (IsClass(child, L"Static") && IsWindowVisible(child)) {
+        texts.push_back(tk::WindowText(child));
+      }
+    }
+    return texts;
+  }
+
+  // The message of a report: the longest text in view.
   static std::string ReportText(HWND box) {
     std::wstring longest;
-    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-      wchar_t name[16]{};
-      GetClassNameW(child, name, 16);
-      if (_wcsicmp(name, L"Static") != 0) continue;
-      std::wstring text = tk::WindowText(child);
+    for (std::wstring& text : ShownTexts(box)) {
       if (text.size() > longest.size()) longest = std::move(text);
     }
     return tk::ToUtf8(longest);
+  }
+
+  static void PutOnClipboard(const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(nullptr)) return;
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+
+  static std::wstring ClipboardText() {
+    if (!OpenClipboard(nullptr)) return {};
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      text = static_cast<const wchar_t*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
   }
 
   static void CALLBACK WatchReports(HWND, UINT, UINT_PTR, DWORD) {
@@ -203,8 +288,10 @@ class Win32Driver : public Driver {
     if (box == nullptr) self->answered_ = nullptr;
     if (box == nullptr || box == self->answered_) return;
     self->answering_ = true;
+    self->open_report_ = box;
     const tk::ReportAnswer answer =
         self->answer_ ? self->answer_(ReportText(box)) : tk::ReportAnswer::Ok;
+    self->open_report_ = nullptr;
     self->answering_ = false;
     self->answered_ = box;
     PostMessageW(box, WM_COMMAND, answer == tk::ReportAnswer::Ok ? IDOK : IDCANCEL, 0);
@@ -218,6 +305,7 @@ class Win32Driver : public Driver {
   UINT_PTR watcher_ = 0;
   ReportAnswerer answer_;
   bool answering_ = false;
+  HWND open_report_ = nullptr;  // while `answer_` decides it
   HWND answered_ = nullptr;
 };
 

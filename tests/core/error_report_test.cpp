@@ -8,6 +8,7 @@
 #include "logging_fixture.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/int_text.h"
+#include "toolkit/core/report_text.h"
 
 namespace {
 
@@ -18,6 +19,22 @@ TEST(ErrorReport, TextAddsAFullStopOnlyWhenMissing) {
             "\"abc\" is an invalid integer." + tail);
   EXPECT_EQ(tk::ErrorReportText("Done."), "Done." + tail);
   EXPECT_EQ(tk::ErrorReportText(""), "." + tail);
+}
+
+TEST(ErrorReport, CopyHoldsTitleTextAndButtonsAndTheWholeTextOfAShortenedReport) {
+  const std::string line = "---------------------------\n";
+  const tk::ErrorReport short_report = tk::MakeErrorReport("aimclick", "it broke");
+  EXPECT_EQ(short_report.details, "");
+  EXPECT_EQ(short_report.copy, line + "aimclick\n" + line + tk::ErrorReportText("it broke") + "\n" +
+                                   line + "OK   Cancel   \n" + line);
+
+  const std::string message(5000, '9');
+  const tk::ErrorReport long_report = tk::MakeErrorReport("aimclick", message);
+  const std::string whole = tk::ErrorReportText(message);
+  EXPECT_EQ(long_report.text, tk::ShownReportText(whole));
+  EXPECT_EQ(long_report.details, tk::ShownDetailsText(whole));
+  EXPECT_EQ(long_report.copy, line + "aimclick\n" + line + long_report.text + "\n" + line +
+                                  "OK   Cancel   \n" + line + whole + "\n" + line);
 }
 
 TEST(ErrorReport, TitleIsTheExecutableNameWithoutFolderOrExtension) {

@@ -289,10 +289,7 @@ class Game:
         wait_until(lambda: not self.reports(), timeout, "the report to close after OK")
 
     def read_report(self, report: Window) -> tuple[str, str, str]:
-        """The open report's title, text and button row, as Ctrl+C copies them where message
-        boxes answer it, or else as the display reads them."""
-        if not self.display.copies_message_boxes:
-            return report.message_box()
+        """The open report's title, text and button row, as Ctrl+C copies them."""
         copied = self.display.clipboard_after(lambda: self.display.key("ctrl+c"))
         parts = copied.split(REPORT_LINE)
         if len(parts) != 5 or parts[0] or parts[4]:

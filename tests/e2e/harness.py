@@ -42,8 +42,7 @@ into SystemExit (exit_on_terminate), so that the `with` block still stops everyt
 
 Other displays, with the same API, differ in what they can do; each says so in its flags
 (scale, places_windows, x_properties, window_states, direct_input, refocuses_after_dialog,
-child_windows, close_key, windows_programs, window_icon_sizes, copies_message_boxes,
-description):
+child_windows, close_key, windows_programs, window_icon_sizes, description):
 
     ScaledDisplay(scale)    X11 on Xvfb under openbox, a screen scaled the way X11 desktops
                             scale it (Xft.dpi in the resource database)
@@ -294,8 +293,6 @@ class Display:
     windows_programs = False
     # The sizes of a window's icon images that reach _NET_WM_ICON, if not all of them.
     window_icon_sizes: Optional[list[int]] = None
-    # Message boxes copy their title, text and buttons on Ctrl+C.
-    copies_message_boxes = True
     # A debugger can count the program's calls of a handler (gdb).
     traces_handlers = True
     # Where window properties say nothing of the program, what says it instead.

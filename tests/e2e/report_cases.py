@@ -28,16 +28,13 @@ def type_into_the_box_and_see_the_report(game: Game, key: str, box_text: str) ->
     if display.x_properties:
         check_equal(report.transient_for(), game.window.wid, "the window the report belongs to")
         if display.windows_programs:
-            note(f"{display.description}: a Windows message box has no icon of its own")
+            note(f"{display.description}: a Windows dialog has no icon of its own")
         else:
             check_equal(sorted(report.icon_sizes()), [(size, size) for size in ICON_SIZES],
                         "the report's _NET_WM_ICON image sizes")
     if not (display.window_states and display.x_properties):
         note(f"{display.description}: modality, parent or icon cannot be read; the report "
              "shows, is checked by its title and text, and takes the focus")
-    if not display.copies_message_boxes:
-        note(f"{display.description}: the report copies nothing on Ctrl+C; its title, text "
-             "and buttons are read from the window instead")
     check_equal(game.read_report(report), (REPORT_TITLE, report_text(box_text), "OK   Cancel"),
                 "the report's title, text and buttons")
     return report

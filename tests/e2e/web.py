@@ -142,7 +142,6 @@ class WebDisplay(Display):
     refocuses_after_dialog = True
     child_windows = True
     close_key = None
-    copies_message_boxes = False
     # No debugger counts a page's calls of the tick handler.
     traces_handlers = False
     identity_note = ("a page's window has no window-manager state, icon or icon name; the "
@@ -441,14 +440,6 @@ class WebWindow(Window):
     def click_close_box(self) -> None:
         close = self._seen(".tk-close")
         self.display.click_at(close.center[0], close.center[1])
-
-    def message_box(self) -> tuple[str, str, str]:
-        """The report's title, text and button row."""
-        title, text, buttons = self._element(
-            "return [w.querySelector('.tk-caption').textContent, w.querySelector("
-            "'.tk-report-text').textContent, [...w.querySelectorAll('.tk-report-buttons "
-            "button')].map((b) => b.textContent)];")
-        return title, text, "   ".join(buttons)
 
 
 class WebControl(Window):

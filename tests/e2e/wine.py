@@ -19,9 +19,8 @@ The launched process is the program itself: wine-run.sh execs the loader that ma
 which runs the .exe in the same process, and Wine puts that process id in _NET_WM_PID.
 
 What differs from a Qt program on X11, as the display's flags say: Wine hands the window
-manager only the 16 and 32 pixel images of a window's icon; its message boxes copy nothing
-on Ctrl+C (the probe reads them instead) and set no _NET_WM_STATE_MODAL (the owner is
-disabled instead, as on Windows).
+manager only the 16 and 32 pixel images of a window's icon; its dialogs set no
+_NET_WM_STATE_MODAL (the owner is disabled instead, as on Windows).
 """
 
 from __future__ import annotations
@@ -51,7 +50,6 @@ class WineDisplay(Display):
     description = "Wine (Xvfb, openbox)"
     windows_programs = True
     window_icon_sizes = [16, 32]
-    copies_message_boxes = False
     traces_handlers = False
 
     def __init__(self, size: tuple[int, int] = (1280, 1024)):
@@ -169,18 +167,6 @@ class WineWindow(Window):
         """A message box is modal on Windows by disabling the window it belongs to."""
         return (self.transient_for() == owner.wid and
                 not self.display.window(owner.wid).described()["enabled"])
-
-    def message_box(self) -> tuple[str, str, str]:
-        """A message box's title, text and button row, as Ctrl+C copies them on Windows."""
-        box = self.described()
-        texts = [child["text"] for child in box["children"]
-                 if child["class"].lower() == "static" and child["text"]]
-        buttons = sorted((child for child in box["children"]
-                          if child["class"].lower() == "button" and child["visible"]),
-                         key=lambda child: child["rect"][0])
-        if len(texts) != 1:
-            raise AssertionError(f"not a message box with one text: {box}")
-        return box["text"], texts[0], "   ".join(button["text"] for button in buttons)
 
 
 class Control:

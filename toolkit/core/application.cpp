@@ -17,9 +17,14 @@ std::string ErrorReportText(std::string_view message) {
 }
 
 ErrorReport MakeErrorReport(const std::string& title, std::string_view message) {
-  ErrorReport report{title, {}, {}, ErrorReportText(message)};
-  report.text = ShownReportText(report.whole);
-  if (report.text != report.whole) report.details = ShownDetailsText(report.whole);
+  const std::string whole = ErrorReportText(message);
+  ErrorReport report{title, ShownReportText(whole), {}, whole, {}};
+  const std::string line = "---------------------------\n";
+  report.copy = line + title + "\n" + line + report.text + "\n" + line + "OK   Cancel   \n" + line;
+  if (report.text != whole) {
+    report.details = ShownDetailsText(whole);
+    report.copy += whole + "\n" + line;
+  }
   return report;
 }
 

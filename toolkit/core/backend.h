@@ -58,8 +58,12 @@ enum class ReportAnswer { Ok, Cancel };
 struct ErrorReport {
   std::string title;    // the application's name
   std::string text;     // the message box's text
-  std::string details;  // what a details view shows; empty when `text` is the whole report
-  std::string whole;    // the whole report, for the user to copy
+  std::string details;  // what "Show Details" shows; empty when `text` is the whole report
+  std::string whole;    // the whole text, shortened in `text` and `details` when long
+  // What Ctrl+C on the report puts on the clipboard, as desktop message boxes copy
+  // themselves: title, text and buttons between dashed lines, then the whole text of a
+  // shortened report, so a bug report can quote all of it.
+  std::string copy;
 };
 
 // Takes the user's answer to an error report; call it once.

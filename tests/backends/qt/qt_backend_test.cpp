@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "program_resources.h"
@@ -22,6 +23,8 @@
 #include "support/logging_form.h"
 #include "toolkit/backends/qt/qt_error_report.h"
 #include "toolkit/backends/qt/qt_form_window.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/backend_events.h"
 #include "toolkit/core/errors.h"
 #include "unit1.h"
 
@@ -395,18 +398,15 @@ TEST_F(QtGameTest, CtrlCCopiesTheWholeReportAndLeavesItOpen) {
   EXPECT_FALSE(app->Terminated());
 }
 
-TEST(QtErrorReportTest, CtrlCCopiesTheDetailsOfAShortenedReportLast) {
-  tk::QtErrorReport box(QMessageBox::Critical, "aimclick", "shown",
-                        QMessageBox::Ok | QMessageBox::Cancel);
-  box.SetWholeText("whole", "details");
+TEST(QtErrorReportTest, ShortenedReportShowsItsDetailsAndCtrlCCopiesTheWholeText) {
+  const tk::ErrorReport report = tk::MakeErrorReport("aimclick", std::string(5000, '9'));
+  tk::QtErrorReport box(report, nullptr);
   box.show();
   QApplication::clipboard()->clear();
   QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
-  const QString copied = QApplication::clipboard()->text();
-  const QString line = "---------------------------\n";
-  EXPECT_TRUE(copied.startsWith(line + "aimclick\n" + line + "shown\n" + line + "OK   Cancel   "))
-      << copied.toStdString();
-  EXPECT_TRUE(copied.endsWith(line + "whole\n" + line)) << copied.toStdString();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), report.copy);
+  EXPECT_EQ(box.detailedText().toStdString(), report.details);
+  EXPECT_EQ(box.text().toStdString(), report.text);
 }
 
 TEST_F(QtGameTest, PreciseTimerTicksThroughTheEventLoop) {
@@ -420,7 +420,7 @@ TEST_F(QtGameTest, PlayAreaTurnsPurpleUnderTheControlsAfterATick) {
   window->resize(800, 600);
   QTest::mouseClick(Target(), Qt::LeftButton);
   const QColor background = window->grab().toImage().pixelColor(700, 300);
-  Form1->Timer1->Elapsed(Form1->Timer1->Countdown());
+  tk::events::CountdownElapsed(*Form1->Timer1, Form1->Timer1->Countdown());
   QTest::qWait(50);  // the repaint runs from the event loop
   const QImage shot = window->grab().toImage();
   const QColor purple(128, 0, 128);

@@ -252,7 +252,8 @@ void CALLBACK WatchReport(HWND, UINT, UINT_PTR timer, DWORD) {
 tk::ReportAnswer OpenReport(tk::Backend& backend, const std::string& title,
                             const std::string& text) {
   std::optional<tk::ReportAnswer> given;
-  backend.OpenErrorReport({title, text, {}, text}, [&given](tk::ReportAnswer a) { given = a; });
+  backend.OpenErrorReport(tk::ErrorReport{title, text, {}, text, {}},
+                          [&given](tk::ReportAnswer a) { given = a; });
   EXPECT_TRUE(given) << "not answered before the box closed";
   return given.value_or(tk::ReportAnswer::Ok);
 }

@@ -192,7 +192,7 @@ std::optional<std::uint64_t> HeadlessBackend::UntilTick(const TTimer& timer) con
 }
 
 void HeadlessBackend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
-  reports.push_back({report.title, report.whole, report.text, report.details});
+  reports.push_back({report.title, report.whole, report.text, report.details, report.copy});
   if (answer_later) {
     waiting_answer_ = std::move(answered);
     return;

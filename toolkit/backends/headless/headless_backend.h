@@ -28,6 +28,7 @@ class HeadlessBackend : public Backend {
     std::string text;     // the whole report
     std::string shown;    // what the box shows of it
     std::string details;  // what its details show; empty when it is shown whole
+    std::string copy;     // what Ctrl+C on it copies
   };
   enum class Key { Tab, ShiftTab, Space, Enter, Left, Right, Up, Down };
   // Text is measured as if every character were this wide and every line this high.

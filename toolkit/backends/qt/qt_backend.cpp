@@ -149,10 +149,7 @@ CountdownId QtBackend::StartOneShot(std::uint32_t delay_ms, std::function<void()
 void QtBackend::StopCountdown(CountdownId id) { countdowns_->Stop(id); }
 
 void QtBackend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
-  QtErrorReport box(QMessageBox::Critical, QString::fromStdString(report.title),
-                    QString::fromStdString(report.text), QMessageBox::Ok | QMessageBox::Cancel,
-                    QApplication::activeWindow());
-  if (!report.details.empty()) box.SetWholeText(report.whole, report.details);
+  QtErrorReport box(report, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);  // Escape and the close box answer Cancel

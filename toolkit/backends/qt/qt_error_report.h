@@ -1,31 +1,25 @@
 #pragma once
 
 #include <QMessageBox>
-#include <string>
+
+#include "../../core/backend.h"
 
 namespace tk {
 
-// The error report's message box. Ctrl+C copies the whole report as desktop message boxes
-// do, title, text, buttons and details between dashed lines, so the user can paste it into a
-// bug report; Qt's own box does this on Windows only.
+// The error report's message box: the error icon, OK and Cancel, the report's text, and
+// "Show Details..." when the core shortened it. Ctrl+C copies the report as the core wrote
+// the copy; Qt's own box copies itself on Windows only, and without the whole text.
 class QtErrorReport : public QMessageBox {
   Q_OBJECT
 
  public:
-  using QMessageBox::QMessageBox;
-
-  // Offers the whole text of a shortened report: its details show `details`, what they can
-  // lay out quickly, and Ctrl+C copies all of it.
-  void SetWholeText(const std::string& whole, const std::string& details);
+  QtErrorReport(const ErrorReport& report, QWidget* parent);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // What Ctrl+C puts on the clipboard.
-  QString CopyText() const;
-
-  QString whole_text_;
+  QString copy_;
 };
 
 }  // namespace tk

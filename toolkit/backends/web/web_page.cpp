@@ -21,9 +21,10 @@ EM_JS(void, js_start_countdown, (int id, double ms, int periodic), {
 });
 EM_JS(void, js_stop_countdown, (int id), { AimclickPage.stopCountdown(id); });
 EM_JS(void, js_open_report, (const char* title, int title_size, const char* text, int text_size,
-                             const char* details, int details_size), {
+                             const char* details, int details_size, const char* copy,
+                             int copy_size), {
   AimclickPage.openReport(UTF8ToString(title, title_size), UTF8ToString(text, text_size),
-                          UTF8ToString(details, details_size));
+                          UTF8ToString(details, details_size), UTF8ToString(copy, copy_size));
 });
 EM_JS(void, js_drop_report, (), { AimclickPage.dropReport(); });
 EM_JS(void, js_show_ended, (int status), { AimclickPage.showEnded(status); });
@@ -91,7 +92,8 @@ void StopCountdown(int id) { js_stop_countdown(id); }
 
 void OpenReport(const ErrorReport& report) {
   js_open_report(report.title.data(), SizeOf(report.title), report.text.data(), SizeOf(report.text),
-                 report.details.data(), SizeOf(report.details));
+                 report.details.data(), SizeOf(report.details), report.copy.data(),
+                 SizeOf(report.copy));
 }
 
 void DropReport() { js_drop_report(); }

@@ -302,7 +302,7 @@ var AimclickPage = (() => {
       }
     },
 
-    openReport(title, text, details) {
+    openReport(title, text, details, copy) {
       const dialog = element('dialog', 'tk-report', document.body);
       dialog.setAttribute('aria-labelledby', 'tk-report-title');
       const bar = element('header', 'tk-title', dialog);
@@ -334,6 +334,12 @@ var AimclickPage = (() => {
       }
       // Escape closes it: the answer is Cancel.
       dialog.addEventListener('close', () => closeReport(dialog, 'cancel'));
+      // Ctrl+C (or the browser's Copy) copies the report as a desktop message box copies
+      // itself, the whole text of a shortened one included.
+      dialog.addEventListener('copy', (event) => {
+        event.clipboardData.setData('text/plain', copy);
+        event.preventDefault();
+      });
       report = dialog;
       dialog.showModal();
     },

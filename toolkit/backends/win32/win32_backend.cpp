@@ -88,7 +88,7 @@ void Win32Backend::StopCountdown(CountdownId id) { countdowns_.Stop(id); }
 void Win32Backend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
   // Owned by the main form's window while there is one.
   const HWND owner = application_window_ ? application_window_->MainForm() : nullptr;
-  answered(ShowErrorReportBox(owner, report.title, report.text));
+  answered(ShowErrorReportBox(owner, report));
 }
 
 void Win32Backend::RunEventLoop() {
