@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "../../core/backend_events.h"
 #include "../../core/button.h"
@@ -74,11 +76,11 @@ int WebFormPage::IndexOf(const TControl& control) const {
 void WebFormPage::AddNative(TWinControl& control) {
   natives_.push_back(&control);
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
-    page::AddNative(id_, page::NativeKind::Edit, edit->Text(), control.Left(), control.Top(),
-                    control.Width(), control.Height(), -1);
+    page::AddNative(id_, true, edit->Text(), control.Left(), control.Top(), control.Width(),
+                    control.Height(), -1);
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
-    page::AddNative(id_, page::NativeKind::Button, button->Caption(), control.Left(), control.Top(),
-                    control.Width(), control.Height(), RgbOf(button->Color()));
+    page::AddNative(id_, false, button->Caption(), control.Left(), control.Top(), control.Width(),
+                    control.Height(), RgbOf(button->Color()));
   }
 }
 
@@ -125,6 +127,18 @@ namespace {
 
 tk::WebFormPage* PageOf(int form) { return tk::WebFormPage::Find(form); }
 
+tk::Key KeyNamed(std::string_view name) {
+  static constexpr std::pair<std::string_view, tk::Key> kKeys[] = {
+      {"Tab", tk::Key::Tab},     {"ArrowLeft", tk::Key::Left}, {"ArrowRight", tk::Key::Right},
+      {"ArrowUp", tk::Key::Up},  {"ArrowDown", tk::Key::Down}, {" ", tk::Key::Space},
+      {"Enter", tk::Key::Enter},
+  };
+  for (const auto& [named, key] : kKeys) {
+    if (named == name) return key;
+  }
+  return tk::Key::Other;
+}
+
 tk::TWinControl* NativeOf(int form, int index) {
   tk::WebFormPage* page = PageOf(form);
   return page == nullptr ? nullptr : page->NativeAt(index);
@@ -137,13 +151,16 @@ EMSCRIPTEN_KEEPALIVE void aimclick_click(int form, int index) {
   if (tk::TWinControl* control = NativeOf(form, index)) tk::events::Click(*control);
 }
 
-// kind: 0 down, 1 up, 2 cancelled.
-EMSCRIPTEN_KEEPALIVE void aimclick_pointer(int form, int kind, int x, int y) {
-  tk::WebFormPage* page = PageOf(form);
-  if (page == nullptr) return;
-  if (kind == 0) tk::events::PointerDown(page->Form(), x, y);
-  if (kind == 1) tk::events::PointerUp(page->Form(), x, y);
-  if (kind == 2) tk::events::PointerCancel(page->Form());
+EMSCRIPTEN_KEEPALIVE void aimclick_pointer_down(int form, int x, int y) {
+  if (tk::WebFormPage* page = PageOf(form)) tk::events::PointerDown(page->Form(), x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void aimclick_pointer_up(int form, int x, int y) {
+  if (tk::WebFormPage* page = PageOf(form)) tk::events::PointerUp(page->Form(), x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void aimclick_pointer_cancel(int form) {
+  if (tk::WebFormPage* page = PageOf(form)) tk::events::PointerCancel(page->Form());
 }
 
 EMSCRIPTEN_KEEPALIVE void aimclick_user_edit(int form, int index, const char* text) {
@@ -152,16 +169,16 @@ EMSCRIPTEN_KEEPALIVE void aimclick_user_edit(int form, int index, const char* te
   }
 }
 
-// modifiers: 1 Shift, 2 Ctrl, 4 Alt. Returns 1 when the core took the key.
-EMSCRIPTEN_KEEPALIVE int aimclick_key(int form, int index, int down, int key, int modifiers,
-                                      double time) {
-  tk::TWinControl* control = NativeOf(form, index);
-  if (control == nullptr || key < 0 || key > static_cast<int>(tk::Key::Other)) return 0;
-  const tk::KeyModifiers held{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0};
+// `key` is the page's name for the key (KeyboardEvent.key). Returns 1 when the core took it.
+EMSCRIPTEN_KEEPALIVE int aimclick_key(int form, int index, int down, const char* key, int shift,
+                                      int control, int alt, double time) {
+  tk::TWinControl* target = NativeOf(form, index);
+  if (target == nullptr) return 0;
+  const tk::KeyModifiers held{shift != 0, control != 0, alt != 0};
   const auto at = static_cast<std::uint64_t>(time);
-  const auto which = static_cast<tk::Key>(key);
-  return (down != 0 ? tk::events::KeyDown(*control, which, held, at)
-                    : tk::events::KeyUp(*control, which, held, at))
+  const tk::Key which = KeyNamed(key);
+  return (down != 0 ? tk::events::KeyDown(*target, which, held, at)
+                    : tk::events::KeyUp(*target, which, held, at))
              ? 1
              : 0;
 }

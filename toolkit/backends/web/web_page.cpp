@@ -35,9 +35,10 @@ EM_JS(int, js_create_form, (const char* caption, int caption_size, int left, int
 });
 EM_JS(void, js_destroy_form, (int form), { AimclickPage.destroyForm(form); });
 EM_JS(void, js_show_form, (int form), { AimclickPage.showForm(form); });
-EM_JS(void, js_add_native, (int form, int kind, const char* text, int text_size, int left, int top,
-                            int width, int height, int rgb), {
-  AimclickPage.addNative(form, kind, UTF8ToString(text, text_size), left, top, width, height, rgb);
+EM_JS(void, js_add_native, (int form, int is_edit, const char* text, int text_size, int left,
+                            int top, int width, int height, int rgb), {
+  AimclickPage.addNative(form, is_edit !== 0, UTF8ToString(text, text_size), left, top, width,
+                         height, rgb);
 });
 EM_JS(void, js_place_native, (int form, int index, int left, int top, int width, int height), {
   AimclickPage.placeNative(form, index, left, top, width, height);
@@ -109,10 +110,9 @@ int CreateForm(std::string_view caption, int left, int top, int client_width, in
 void DestroyForm(int form) { js_destroy_form(form); }
 void ShowForm(int form) { js_show_form(form); }
 
-void AddNative(int form, NativeKind kind, std::string_view text, int left, int top, int width,
+void AddNative(int form, bool is_edit, std::string_view text, int left, int top, int width,
                int height, std::int32_t rgb) {
-  js_add_native(form, static_cast<int>(kind), text.data(), SizeOf(text), left, top, width, height,
-                rgb);
+  js_add_native(form, is_edit ? 1 : 0, text.data(), SizeOf(text), left, top, width, height, rgb);
 }
 
 void PlaceNative(int form, int index, int left, int top, int width, int height) {

@@ -30,9 +30,8 @@ int CreateForm(std::string_view caption, int left, int top, int client_width, in
                std::int32_t rgb);
 void DestroyForm(int form);
 void ShowForm(int form);
-enum class NativeKind { Edit = 0, Button = 1 };
-// `rgb` is -1 for the page's own face colour.
-void AddNative(int form, NativeKind kind, std::string_view text, int left, int top, int width,
+// An <input> when `is_edit`, else a <button>; `rgb` is -1 for the page's own face colour.
+void AddNative(int form, bool is_edit, std::string_view text, int left, int top, int width,
                int height, std::int32_t rgb);
 void PlaceNative(int form, int index, int left, int top, int width, int height);
 void WriteText(int form, int index, std::string_view text);

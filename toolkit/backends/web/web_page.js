@@ -4,9 +4,6 @@
 // markup.
 var AimclickPage = (() => {
   const FONT = '12px "Aimclick Sans", sans-serif';
-  const KEYS = new Map([['Tab', 0], ['ArrowLeft', 1], ['ArrowRight', 2], ['ArrowUp', 3],
-                        ['ArrowDown', 4], [' ', 5], ['Enter', 6]]);
-  const OTHER_KEY = 7;
   const forms = new Map();
   const countdowns = new Map();
   let nextForm = 1;
@@ -47,14 +44,6 @@ var AimclickPage = (() => {
     } finally {
       _free(at);
     }
-  }
-
-  function keyOf(event) {
-    return KEYS.has(event.key) ? KEYS.get(event.key) : OTHER_KEY;
-  }
-
-  function modifiersOf(event) {
-    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   }
 
   // The window's place: the form's corner, pulled back so that the title bar stays in view.
@@ -223,28 +212,29 @@ var AimclickPage = (() => {
       } catch (lost) {
         // The pointer is gone already; its release, if any, still comes over the canvas.
       }
-      _aimclick_pointer(form.id, 0, ...at(event));
+      _aimclick_pointer_down(form.id, ...at(event));
     });
     canvas.addEventListener('pointerup', (event) => {
       if (event.pointerId !== pressed || event.button !== 0) return;
       pressed = null;
-      _aimclick_pointer(form.id, 1, ...at(event));
+      _aimclick_pointer_up(form.id, ...at(event));
     });
     const cancel = (event) => {
       if (event.pointerId !== pressed) return;
       pressed = null;
-      _aimclick_pointer(form.id, 2, 0, 0);
+      _aimclick_pointer_cancel(form.id);
     };
     canvas.addEventListener('pointercancel', cancel);
     canvas.addEventListener('lostpointercapture', cancel);
   }
 
   function listenToNative(form, native, index, isEdit) {
+    // The program names the key from the page's own name for it.
     const key = (down) => (event) => {
-      if (_aimclick_key(form.id, index, down ? 1 : 0, keyOf(event), modifiersOf(event),
-                        event.timeStamp)) {
-        event.preventDefault();
-      }
+      const taken = withText(event.key, (name) => _aimclick_key(
+          form.id, index, down ? 1 : 0, name, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0,
+          event.altKey ? 1 : 0, event.timeStamp));
+      if (taken) event.preventDefault();
     };
     native.addEventListener('keydown', key(true));
     native.addEventListener('keyup', key(false));
@@ -417,9 +407,8 @@ var AimclickPage = (() => {
       placeWindow(form);
     },
 
-    addNative(id, kind, text, left, top, width, height, rgb) {
+    addNative(id, isEdit, text, left, top, width, height, rgb) {
       const form = forms.get(id);
-      const isEdit = kind === 0;
       const native = element(isEdit ? 'input' : 'button', 'tk-native', form.client);
       if (isEdit) {
         native.type = 'text';
