@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "logging_fixture.h"
+#include "toolkit/core/backend_events.h"
 #include "toolkit/core/errors.h"
 
 namespace {
@@ -73,9 +74,9 @@ TEST_F(TimerTest, TickOfADroppedCountdownNeverReachesTheHandler) {
   timer.SetEnabled(true);
   const tk::CountdownId old = timer.Countdown();
   timer.SetInterval(200);
-  timer.Elapsed(old);  // a late tick of the countdown just dropped
+  tk::events::CountdownElapsed(timer, old);  // a late tick of the countdown just dropped
   EXPECT_EQ(ticks, 0);
-  timer.Elapsed(timer.Countdown());
+  tk::events::CountdownElapsed(timer, timer.Countdown());
   EXPECT_EQ(ticks, 1);
 }
 

@@ -46,7 +46,7 @@ class TApplication {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
-  // The executable's file name without folder and extension.
+  // The application's name, as the backend gives it (Backend::ApplicationName).
   const std::string& Title() const { return title_; }
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
   Backend& GetBackend() const { return backend_; }

@@ -12,6 +12,15 @@ namespace tk {
 // The keys that click a focused button. Return and the keypad's Enter are both Enter.
 enum class ClickKey { Space, Enter };
 
+class TWinControl;
+enum class Key;
+struct KeyModifiers;
+namespace events {
+bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time);
+bool KeyUp(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time);
+void FocusLeft(TWinControl& control);
+}  // namespace events
+
 // A push button; OnClick comes from the mouse, or from Space or Enter while it has the focus:
 // one click for each physical press, on its release, however long the key is held.
 class TButton : public TWinControl {
@@ -26,16 +35,19 @@ class TButton : public TWinControl {
   // The colour setting; backends whose buttons can take a colour show it on the face.
   TColor Color() const { return color_; }
 
-  // Raised by the backend for Space or Enter on the focused button, with the windowing
-  // system's timestamp in milliseconds.
+  bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
+
+ private:
+  friend bool events::KeyDown(TWinControl&, Key, KeyModifiers, std::uint64_t);
+  friend bool events::KeyUp(TWinControl&, Key, KeyModifiers, std::uint64_t);
+  friend void events::FocusLeft(TWinControl& control);
+  // Space or Enter on the focused button, with the windowing system's timestamp in
+  // milliseconds.
   void ClickKeyDown(ClickKey key, std::uint64_t time);
   void ClickKeyUp(ClickKey key, std::uint64_t time);
   // The button lost the focus: a key held on it ends without a click.
   void FocusLost();
 
-  bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
-
- private:
   void StopSettling();
   void Settle();
   // Shows the native button down while a key is held on it.

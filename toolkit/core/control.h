@@ -4,8 +4,14 @@
 
 namespace tk {
 
+class TForm;
+class TWinControl;
+namespace events {
+void Click(TWinControl& control);
+}  // namespace events
+
 // What a backend's form peer is told about a control after it changed.
-enum class Change { Bounds, Text, Color, Picture };
+enum class Change { Bounds, Text, Picture };
 
 // A component with a place in its form's client area.
 class TControl : public TComponent {
@@ -19,11 +25,14 @@ class TControl : public TComponent {
 
   bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
 
-  // Raised by the backend when the user clicks the control.
-  void Click() { Raise(OnClick); }
   TNotifyEvent OnClick;
 
  protected:
+  // A native control's click comes from its backend, a drawn control's from its form, a
+  // button's from its keys too.
+  friend void events::Click(TWinControl& control);
+  friend class TForm;
+  void Click() { Raise(OnClick); }
   void Changed(Change what);
 
  private:

@@ -12,7 +12,8 @@ class TLabel : public TGraphicControl {
  public:
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  // False: the label keeps its own colour setting instead of its form's.
+  // The stored layout's setting, kept as read. A label has no colour of its own: its caption
+  // is painted in the window text colour on whatever lies below, so this changes nothing shown.
   bool ParentColor() const { return parent_color_; }
 
   bool ApplyProperty(std::string_view name, const PropertyValue& value) override;

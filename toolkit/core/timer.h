@@ -9,6 +9,11 @@ namespace tk {
 // A backend's handle for one running countdown; 0 means none.
 using CountdownId = std::uint64_t;
 
+class TTimer;
+namespace events {
+void CountdownElapsed(TTimer& timer, CountdownId id);
+}  // namespace events
+
 // A periodic timer. A change of Enabled or Interval to a new value drops the running
 // countdown and, when the timer is enabled with a non-zero interval and a handler, begins a
 // new one of the full interval. Ticks of a dropped countdown never reach OnTimer.
@@ -23,8 +28,6 @@ class TTimer : public TComponent {
   void SetEnabled(bool enabled);
   void SetInterval(std::uint32_t interval);
 
-  // Raised by the backend each time countdown `id` runs out.
-  void Elapsed(CountdownId id);
   // The running countdown, 0 when there is none.
   CountdownId Countdown() const { return countdown_; }
 
@@ -34,6 +37,9 @@ class TTimer : public TComponent {
   void Loaded() override;
 
  private:
+  // Countdown `id` ran out (events::CountdownElapsed); a dropped one's tick is ignored.
+  friend void events::CountdownElapsed(TTimer& timer, CountdownId id);
+  void Elapsed(CountdownId id);
   void Restart();
   void Drop();
 

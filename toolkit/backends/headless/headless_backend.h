@@ -56,7 +56,6 @@ class HeadlessBackend : public Backend {
   // --- the virtual clock
   // Moves the clock forward by `ms`, running every tick that falls due, in order.
   void Advance(std::uint64_t ms);
-  std::uint64_t Now() const { return now_; }
   // When refusing, every request for a new countdown fails as if no timer were left.
   void RefuseTimers(bool refuse) { refuse_timers_ = refuse; }
   std::size_t RunningCountdowns() const { return countdowns_.size(); }
