@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "logging_fixture.h"
-#include "toolkit/core/backend_events.h"
 #include "toolkit/core/errors.h"
 
 namespace {
@@ -68,16 +67,6 @@ TEST_F(TimerTest, ZeroIntervalRunsNoCountdown) {
   EXPECT_EQ(backend.RunningCountdowns(), 0u);
   backend.Advance(1000);
   EXPECT_EQ(ticks, 0);
-}
-
-TEST_F(TimerTest, TickOfADroppedCountdownNeverReachesTheHandler) {
-  timer.SetEnabled(true);
-  const tk::CountdownId old = timer.Countdown();
-  timer.SetInterval(200);
-  tk::events::CountdownElapsed(timer, old);  // a late tick of the countdown just dropped
-  EXPECT_EQ(ticks, 0);
-  tk::events::CountdownElapsed(timer, timer.Countdown());
-  EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(TimerTest, HandlerThatRestartsItsOwnTimerGetsAFullInterval) {

@@ -90,12 +90,14 @@ class Backend {
   // A peer for `form`, which then adds its native controls (FormPeer::AddNative).
   virtual std::unique_ptr<FormPeer> CreateFormPeer(TForm& form) = 0;
 
-  // Begins a periodic countdown that reports CountdownElapsed(timer, id) each time
-  // `interval_ms` runs out, from the event loop; returns 0 when no timer can be had.
+  // Begins a periodic countdown for `timer` that ticks it each time `interval_ms` runs out,
+  // from the event loop; returns 0 when no timer can be had. The backend keeps its countdowns
+  // in a CountdownTable (countdown_table.h), which gives the ids and takes every expiry.
   virtual CountdownId StartCountdown(TTimer& timer, std::uint32_t interval_ms) = 0;
   // Begins a countdown that calls `call` once, from the event loop, after `delay_ms`; returns
   // 0 when no timer can be had. StopCountdown cancels it before it runs.
   virtual CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) = 0;
+  // Stops a countdown: the table forgets it, so an expiry already queued does nothing.
   virtual void StopCountdown(CountdownId id) = 0;
 
   // Opens the modal error report: an error icon, OK (the default) and Cancel; Escape and

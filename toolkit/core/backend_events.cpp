@@ -44,8 +44,6 @@ void FocusLeft(TWinControl& control) {
   if (auto* button = dynamic_cast<TButton*>(&control)) button->FocusLost();
 }
 
-void CountdownElapsed(TTimer& timer, CountdownId id) { timer.Elapsed(id); }
-
 void CloseRequest(TForm& form) { form.CloseRequested(); }
 
 void Paint(const TForm& form, FormPainter& painter) { PaintDrawnControls(form, painter); }

@@ -44,9 +44,6 @@ bool KeyUp(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t 
 // `control` lost the keyboard focus.
 void FocusLeft(TWinControl& control);
 
-// Countdown `id`, begun by Backend::StartCountdown for `timer`, ran out.
-void CountdownElapsed(TTimer& timer, CountdownId id);
-
 // The user asked to close the form's window (close box, system menu, keyboard shortcut).
 void CloseRequest(TForm& form);
 

@@ -20,10 +20,6 @@ void TTimer::SetInterval(std::uint32_t interval) {
   Restart();
 }
 
-void TTimer::Elapsed(CountdownId id) {
-  if (id != 0 && id == countdown_) Raise(OnTimer);
-}
-
 void TTimer::Drop() {
   if (countdown_ == 0) return;
   if (TApplication* app = App()) app->GetBackend().StopCountdown(countdown_);

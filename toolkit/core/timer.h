@@ -9,14 +9,10 @@ namespace tk {
 // A backend's handle for one running countdown; 0 means none.
 using CountdownId = std::uint64_t;
 
-class TTimer;
-namespace events {
-void CountdownElapsed(TTimer& timer, CountdownId id);
-}  // namespace events
-
 // A periodic timer. A change of Enabled or Interval to a new value drops the running
 // countdown and, when the timer is enabled with a non-zero interval and a handler, begins a
-// new one of the full interval. Ticks of a dropped countdown never reach OnTimer.
+// new one of the full interval. Ticks of a dropped countdown never reach OnTimer: the
+// backend's CountdownTable drops them.
 class TTimer : public TComponent {
  public:
   ~TTimer() override;
@@ -37,9 +33,9 @@ class TTimer : public TComponent {
   void Loaded() override;
 
  private:
-  // Countdown `id` ran out (events::CountdownElapsed); a dropped one's tick is ignored.
-  friend void events::CountdownElapsed(TTimer& timer, CountdownId id);
-  void Elapsed(CountdownId id);
+  // The running countdown ran out (CountdownTable::Elapsed).
+  friend class CountdownTable;
+  void Elapsed() { Raise(OnTimer); }
   void Restart();
   void Drop();
 

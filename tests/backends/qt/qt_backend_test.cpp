@@ -24,7 +24,6 @@
 #include "toolkit/backends/qt/qt_error_report.h"
 #include "toolkit/backends/qt/qt_form_window.h"
 #include "toolkit/core/application.h"
-#include "toolkit/core/backend_events.h"
 #include "toolkit/core/errors.h"
 #include "unit1.h"
 
@@ -420,7 +419,7 @@ TEST_F(QtGameTest, PlayAreaTurnsPurpleUnderTheControlsAfterATick) {
   window->resize(800, 600);
   QTest::mouseClick(Target(), Qt::LeftButton);
   const QColor background = window->grab().toImage().pixelColor(700, 300);
-  tk::events::CountdownElapsed(*Form1->Timer1, Form1->Timer1->Countdown());
+  Form1->Timer1Timer(Form1->Timer1);  // as its tick runs it
   QTest::qWait(50);  // the repaint runs from the event loop
   const QImage shot = window->grab().toImage();
   const QColor purple(128, 0, 128);

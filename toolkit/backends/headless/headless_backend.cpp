@@ -168,19 +168,20 @@ std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(TForm& form) {
 
 CountdownId HeadlessBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
   if (refuse_timers_) return 0;
-  const CountdownId id = next_id_++;
-  countdowns_.push_back({id, &timer, interval_ms, now_ + interval_ms, {}});
+  const CountdownId id = table_.AddTimer(timer);
+  countdowns_.push_back({id, interval_ms, now_ + interval_ms});
   return id;
 }
 
 CountdownId HeadlessBackend::StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
   if (refuse_timers_) return 0;
-  const CountdownId id = next_id_++;
-  countdowns_.push_back({id, nullptr, 0, now_ + delay_ms, std::move(call)});
+  const CountdownId id = table_.AddOneShot(std::move(call));
+  countdowns_.push_back({id, 0, now_ + delay_ms});
   return id;
 }
 
 void HeadlessBackend::StopCountdown(CountdownId id) {
+  table_.Remove(id);
   std::erase_if(countdowns_, [id](const Countdown& c) { return c.id == id; });
 }
 
@@ -223,6 +224,7 @@ void HeadlessBackend::Inject(F&& action) {
   } catch (const ProcessExit& exit) {
     exit_status_ = exit.status;
     countdowns_.clear();
+    table_.Clear();
   }
 }
 
@@ -236,16 +238,13 @@ void HeadlessBackend::Advance(std::uint64_t ms) {
                                        });
     if (next == countdowns_.end() || next->due > end) break;
     now_ = next->due;
-    if (next->once) {
-      std::function<void()> once = std::move(next->once);
-      countdowns_.erase(next);
-      Inject(once);
-      continue;
-    }
-    next->due += next->interval;
-    TTimer* timer = next->timer;
     const CountdownId id = next->id;
-    Inject([timer, id] { events::CountdownElapsed(*timer, id); });
+    if (next->interval == 0) {
+      countdowns_.erase(next);
+    } else {
+      next->due += next->interval;
+    }
+    Inject([this, id] { table_.Elapsed(id); });
   }
   if (!exit_status_) now_ = std::max(now_, end);
 }

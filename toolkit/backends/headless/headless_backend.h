@@ -10,6 +10,7 @@
 
 #include "../../core/backend.h"
 #include "../../core/button.h"
+#include "../../core/countdown_table.h"
 #include "../../core/edit.h"
 #include "../../core/errors.h"
 #include "../../core/form.h"
@@ -122,12 +123,11 @@ class HeadlessBackend : public Backend {
   const IconImages& Icon() const { return icon_; }
 
  private:
+  // When a countdown of the table runs out next.
   struct Countdown {
     CountdownId id;
-    TTimer* timer;  // null for a one-shot
-    std::uint64_t interval;
+    std::uint64_t interval;  // 0 for a one-shot
     std::uint64_t due;
-    std::function<void()> once;
   };
   // What a native edit box holds besides its text.
   struct Box {
@@ -151,7 +151,7 @@ class HeadlessBackend : public Backend {
   std::string executable_path_;
   std::uint32_t boot_tick_count_;
   std::uint64_t now_ = 0;
-  CountdownId next_id_ = 1;
+  CountdownTable table_;
   std::vector<Countdown> countdowns_;
   bool refuse_timers_ = false;
   int report_depth_ = 0;

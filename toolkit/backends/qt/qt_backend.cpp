@@ -23,7 +23,7 @@
 #include <ctime>
 
 #include "../../core/application.h"
-#include "../../core/backend_events.h"
+#include "../../core/countdown_table.h"
 #include "qt_error_report.h"
 #include "qt_form_window.h"
 
@@ -35,66 +35,53 @@ namespace tk {
 class QtBackend::Countdowns : public QObject {
  public:
   CountdownId Start(TTimer& timer, std::uint32_t interval_ms) {
-    return StartQtTimer(interval_ms, &timer, {});
+    return StartQtTimer(interval_ms, table_.AddTimer(timer));
   }
 
   CountdownId StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
-    return StartQtTimer(delay_ms, nullptr, std::move(call));
+    return StartQtTimer(delay_ms, table_.AddOneShot(std::move(call)));
   }
 
   void Stop(CountdownId id) {
-    for (auto it = running_.begin(); it != running_.end(); ++it) {
-      if (it->second.id == id) {
-        killTimer(it->first);
-        running_.erase(it);
-        return;
-      }
-    }
+    if (table_.Remove(id)) KillQtTimer(id);
   }
 
  protected:
   void timerEvent(QTimerEvent* event) override {
-    const auto found = running_.find(event->timerId());
-    if (found == running_.end()) return;
-    const CountdownId id = found->second.id;
+    const auto found = qt_ids_.find(event->timerId());
+    if (found == qt_ids_.end()) return;
+    const CountdownId id = found->second;
+    // The countdown may be stopped, and its Qt timer killed, before this runs: the table
+    // then drops it. A one-shot's Qt timer is killed there, not at its event, as Qt may reuse
+    // the id meanwhile.
     QMetaObject::invokeMethod(
-        this, [this, id] { Deliver(id); }, Qt::QueuedConnection);
+        this, [this, id] { table_.Elapsed(id, [this](CountdownId ended) { KillQtTimer(ended); }); },
+        Qt::QueuedConnection);
   }
 
  private:
   // 0 when Qt has no timer left to give.
-  CountdownId StartQtTimer(std::uint32_t interval_ms, TTimer* timer, std::function<void()> once) {
+  CountdownId StartQtTimer(std::uint32_t interval_ms, CountdownId id) {
     const int qt_id = startTimer(std::chrono::milliseconds(interval_ms), Qt::PreciseTimer);
-    if (qt_id == 0) return 0;
-    const CountdownId id = next_id_++;
-    running_[qt_id] = {id, timer, std::move(once)};
+    if (qt_id == 0) {
+      table_.Remove(id);
+      return 0;
+    }
+    qt_ids_[qt_id] = id;
     return id;
   }
 
-  // The countdown may have been stopped, and its timer destroyed, since the expiry was queued.
-  void Deliver(CountdownId id) {
-    for (const auto& [qt_id, running] : running_) {
-      if (running.id != id) continue;
-      if (running.once) {
-        const std::function<void()> once = running.once;
-        const int timer_id = qt_id;
-        killTimer(timer_id);  // here, not at its event: Qt may reuse the id before this runs
-        running_.erase(timer_id);
-        once();
-      } else {
-        events::CountdownElapsed(*running.timer, id);
-      }
+  void KillQtTimer(CountdownId id) {
+    for (auto it = qt_ids_.begin(); it != qt_ids_.end(); ++it) {
+      if (it->second != id) continue;
+      killTimer(it->first);
+      qt_ids_.erase(it);
       return;
     }
   }
 
-  struct Running {
-    CountdownId id;
-    TTimer* timer;               // null for a one-shot
-    std::function<void()> once;  // a one-shot's call
-  };
-  std::map<int, Running> running_;  // by Qt's timer id, which Qt reuses
-  CountdownId next_id_ = 1;
+  CountdownTable table_;
+  std::map<int, CountdownId> qt_ids_;  // by Qt's timer id, which Qt reuses
 };
 
 QtBackend::QtBackend(int argc, char** argv)

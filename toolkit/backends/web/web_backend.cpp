@@ -12,7 +12,6 @@
 
 #include <emscripten.h>
 
-#include "../../core/backend_events.h"
 #include "web_form_page.h"
 #include "web_page.h"
 
@@ -27,7 +26,7 @@ WebBackend::WebBackend() {
 }
 
 WebBackend::~WebBackend() {
-  for (const auto& [id, running] : running_) page::StopCountdown(static_cast<int>(id));
+  for (const CountdownId id : countdowns_.Ids()) page::StopCountdown(static_cast<int>(id));
   if (report_answered_) page::DropReport();
   the_backend = nullptr;
 }
@@ -46,36 +45,25 @@ std::unique_ptr<FormPeer> WebBackend::CreateFormPeer(TForm& form) {
 
 CountdownId WebBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
   if (ended_) return 0;
-  const CountdownId id = next_id_++;
-  running_[id] = {&timer, {}};
+  const CountdownId id = countdowns_.AddTimer(timer);
   page::StartCountdown(static_cast<int>(id), interval_ms, true);
   return id;
 }
 
 CountdownId WebBackend::StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
   if (ended_) return 0;
-  const CountdownId id = next_id_++;
-  running_[id] = {nullptr, std::move(call)};
+  const CountdownId id = countdowns_.AddOneShot(std::move(call));
   page::StartCountdown(static_cast<int>(id), delay_ms, false);
   return id;
 }
 
 void WebBackend::StopCountdown(CountdownId id) {
-  if (running_.erase(id) != 0) page::StopCountdown(static_cast<int>(id));
+  if (countdowns_.Remove(id)) page::StopCountdown(static_cast<int>(id));
 }
 
-// A countdown stopped meanwhile may still have its expiry queued on the page.
-void WebBackend::CountdownRanOut(CountdownId id) {
-  const auto found = running_.find(id);
-  if (found == running_.end()) return;
-  if (found->second.timer != nullptr) {
-    events::CountdownElapsed(*found->second.timer, id);
-    return;
-  }
-  const std::function<void()> once = std::move(found->second.once);
-  running_.erase(found);
-  once();
-}
+// The page forgets a one-shot once it ran, and a stopped countdown's expiry still queued on
+// the page finds nothing in the table.
+void WebBackend::CountdownRanOut(CountdownId id) { countdowns_.Elapsed(id); }
 
 void WebBackend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
   report_answered_ = std::move(answered);
@@ -97,8 +85,8 @@ void WebBackend::QuitEventLoop() { EndProgram(0); }
 void WebBackend::EndProgram(int status) {
   if (ended_) return;
   ended_ = true;
-  for (const auto& [id, running] : running_) page::StopCountdown(static_cast<int>(id));
-  running_.clear();
+  for (const CountdownId id : countdowns_.Ids()) page::StopCountdown(static_cast<int>(id));
+  countdowns_.Clear();
   report_answered_ = nullptr;
   page::ShowEnded(status);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "../../core/backend.h"
+#include "../../core/countdown_table.h"
 
 namespace tk {
 
@@ -33,12 +33,7 @@ class WebBackend : public Backend {
   void ReportAnsweredOnPage(bool ok);
 
  private:
-  struct Running {
-    TTimer* timer;               // null for a one-shot
-    std::function<void()> once;  // a one-shot's call
-  };
-  std::map<CountdownId, Running> running_;
-  CountdownId next_id_ = 1;
+  CountdownTable countdowns_;
   ReportAnswered report_answered_;
   bool ended_ = false;
 };

@@ -21,7 +21,6 @@
 #include <string>
 
 #include "../../core/application.h"
-#include "../../core/backend_events.h"
 #include "win32_application_window.h"
 #include "win32_form_window.h"
 #include "win32_report.h"
@@ -75,8 +74,7 @@ std::unique_ptr<FormPeer> Win32Backend::CreateFormPeer(TForm& form) {
 }
 
 CountdownId Win32Backend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {
-  return countdowns_.StartPeriodic(
-      interval_ms, [&timer](CountdownId id) { events::CountdownElapsed(timer, id); });
+  return countdowns_.StartTimer(timer, interval_ms);
 }
 
 CountdownId Win32Backend::StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {

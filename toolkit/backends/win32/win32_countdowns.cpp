@@ -18,52 +18,48 @@ Win32Countdowns::Win32Countdowns() {
 
 Win32Countdowns::~Win32Countdowns() {
   if (window_ == nullptr) return;
-  for (const auto& [id, running] : running_) KillTimer(window_, static_cast<UINT_PTR>(id));
+  for (const CountdownId id : table_.Ids()) KillTimer(window_, static_cast<UINT_PTR>(id));
   DestroyWindow(window_);
 }
 
 CountdownId Win32Countdowns::StartPeriodic(std::uint32_t interval_ms,
                                            std::function<void(CountdownId)> elapsed) {
-  return Start(interval_ms, {std::move(elapsed), {}});
+  if (window_ == nullptr) return 0;
+  return Start(interval_ms, table_.AddPeriodic(std::move(elapsed)));
+}
+
+CountdownId Win32Countdowns::StartTimer(TTimer& timer, std::uint32_t interval_ms) {
+  if (window_ == nullptr) return 0;
+  return Start(interval_ms, table_.AddTimer(timer));
 }
 
 CountdownId Win32Countdowns::StartOneShot(std::uint32_t delay_ms, std::function<void()> call) {
-  return Start(delay_ms, {{}, std::move(call)});
+  if (window_ == nullptr) return 0;
+  return Start(delay_ms, table_.AddOneShot(std::move(call)));
 }
 
-CountdownId Win32Countdowns::Start(std::uint32_t ms, Running running) {
-  if (window_ == nullptr) return 0;
-  const CountdownId id = next_id_++;
+CountdownId Win32Countdowns::Start(std::uint32_t ms, CountdownId id) {
   // The countdown's own id is the timer's, so a stopped one is never confused with a new one.
-  if (SetTimer(window_, static_cast<UINT_PTR>(id), ms, nullptr) == 0) return 0;
-  running_[id] = std::move(running);
-  return id;
+  if (SetTimer(window_, static_cast<UINT_PTR>(id), ms, nullptr) != 0) return id;
+  table_.Remove(id);
+  return 0;
 }
 
 void Win32Countdowns::Stop(CountdownId id) {
-  if (running_.erase(id) == 0) return;
-  KillTimer(window_, static_cast<UINT_PTR>(id));
-}
-
-void Win32Countdowns::Elapsed(CountdownId id) {
-  const auto found = running_.find(id);
-  if (found == running_.end()) return;  // stopped after its expiry was queued
-  if (found->second.once) {
-    const std::function<void()> once = std::move(found->second.once);
-    Stop(id);
-    once();
-    return;
-  }
-  // A copy: the callback may stop its own countdown.
-  const std::function<void(CountdownId)> elapsed = found->second.elapsed;
-  elapsed(id);
+  if (table_.Remove(id)) KillTimer(window_, static_cast<UINT_PTR>(id));
 }
 
 LRESULT CALLBACK Win32Countdowns::WindowProc(HWND window, UINT message, WPARAM wparam,
                                              LPARAM lparam) {
   if (message == WM_TIMER) {
     auto* self = WindowObject<Win32Countdowns>(window);
-    if (self != nullptr) self->Elapsed(static_cast<CountdownId>(wparam));
+    // A stopped countdown's WM_TIMER may still be queued: the table drops it. A thread timer
+    // repeats, so a one-shot's is killed once it ran out.
+    if (self != nullptr) {
+      self->table_.Elapsed(static_cast<CountdownId>(wparam), [window](CountdownId ended) {
+        KillTimer(window, static_cast<UINT_PTR>(ended));
+      });
+    }
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);

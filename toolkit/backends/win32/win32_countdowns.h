@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 
-#include "../../core/timer.h"
+#include "../../core/countdown_table.h"
 
 namespace tk {
 
@@ -24,6 +23,8 @@ class Win32Countdowns {
   Win32Countdowns(const Win32Countdowns&) = delete;
   Win32Countdowns& operator=(const Win32Countdowns&) = delete;
 
+  // Ticks `timer` each time `interval_ms` runs out; 0 when no timer can be had.
+  CountdownId StartTimer(TTimer& timer, std::uint32_t interval_ms);
   // Calls `elapsed(id)` each time `interval_ms` runs out; 0 when no timer can be had.
   CountdownId StartPeriodic(std::uint32_t interval_ms, std::function<void(CountdownId)> elapsed);
   // Calls `call()` once after `delay_ms`; 0 when no timer can be had.
@@ -33,18 +34,12 @@ class Win32Countdowns {
   void Stop(CountdownId id);
 
  private:
-  struct Running {
-    std::function<void(CountdownId)> elapsed;  // empty for a one-shot
-    std::function<void()> once;
-  };
-
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  CountdownId Start(std::uint32_t ms, Running running);
-  void Elapsed(CountdownId id);
+  // Gives countdown `id` of the table its thread timer; 0 when there is none to give.
+  CountdownId Start(std::uint32_t ms, CountdownId id);
 
   HWND window_ = nullptr;
-  std::map<CountdownId, Running> running_;
-  CountdownId next_id_ = 1;
+  CountdownTable table_;  // the countdown's id is its thread timer's
 };
 
 }  // namespace tk
