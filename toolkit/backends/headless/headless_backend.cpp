@@ -1,12 +1,14 @@
 // The headless test backend implements:
 // - Backend: the application's name and the tick count (from what it was made with; the
-//   clock virtual), icon (kept), form peers, countdowns and one-shots on the virtual clock,
-//   the error report (scripted, answered at once or later, and recorded), an event loop the
-//   test drives, EndProgram by throwing ProcessExit;
+//   clock virtual), icon (kept), form peers, countdowns and one-shots on the virtual clock
+//   (by the core's CountdownTable), the error report (scripted, answered at once or later,
+//   and recorded with its copy), an event loop the test drives, EndProgram by throwing
+//   ProcessExit;
 // - FormPeer: native controls stacked as added, with their places, texts, carets, focus and
 //   pressed look; text measured in fixed cells; a surface repainted only where invalidated;
 // - the user: clicks and presses aimed at whatever lies at a point, edits and typing, keys
 //   translated for the core, close requests.
+// It lacks a screen and real time, by design.
 #include "headless_backend.h"
 
 #include <algorithm>

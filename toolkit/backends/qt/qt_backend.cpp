@@ -2,14 +2,16 @@
 // - Backend: the application's name (from Qt's executable path), tick count
 //   (CLOCK_BOOTTIME), the window icon (written to X11 windows by qt_x11_icon), form peers
 //   (qt_form_window), countdowns and one-shots on precise Qt timers delivered from queued
-//   calls, the modal error report (qt_error_report), answered from its own loop, Qt's event
-//   loop, EndProgram by _Exit;
+//   calls to the core's CountdownTable, the modal error report (qt_error_report: Show
+//   Details, Ctrl+C copying the whole), answered from its own loop, Qt's event loop,
+//   EndProgram by _Exit;
 // - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, stacked as
 //   added; painting of the drawn controls where the core invalidates; the box's text; focus;
 //   a button's pressed look; text measured in the window's font; mouse presses on the
 //   surface and the natives' keys, with their timestamps, translated for the core;
 // - the natives (qt_native_controls): a button's loss of focus; the score box's handling of
 //   huge texts.
+// It lacks nothing the game needs; outside X11 the window icon is Qt's application icon.
 #include "qt_backend.h"
 
 #include <QIcon>

@@ -1,12 +1,15 @@
 // The web backend implements:
 // - Backend: the application's name (the page's application-name), tick count (the page's
 //   clock, from its time origin, so it differs between loads), form peers (web_form_page),
-//   countdowns on the page's setInterval and setTimeout, the error report as a modal
-//   <dialog> answered later, the page's own event loop, and an end the page shows;
+//   countdowns on the page's setInterval and setTimeout (by the core's CountdownTable), the
+//   error report as a modal <dialog> answered later (Show Details, Ctrl+C copying the whole),
+//   the page's own event loop, and an end the page shows;
 // - FormPeer (WebFormPage): a window on the page with a title bar and a close box, <input>
 //   and <button> elements stacked as added, a canvas for the drawn controls repainted where
 //   the core invalidates, focus, a button's pressed look, text measured in the page's font;
 //   pointer presses on the canvas and the elements' keys translated for the core.
+// It lacks: ending its process and placing a window on the screen, which a page cannot;
+// punctual ticks in a background tab, which the browser slows.
 // The page side is web_page.js.
 #include "web_backend.h"
 

@@ -1,8 +1,9 @@
 // The Win32 backend implements:
 // - Backend: the application's name (from GetModuleFileNameW), tick count (GetTickCount), the
 //   window icon (win32_icon, made from the carried images), form peers (win32_form_window),
-//   countdowns and one-shots on thread timers (win32_countdowns), the modal error report
-//   (win32_report, MessageBoxW), answered from its own loop, the GetMessage loop, EndProgram
+//   countdowns and one-shots on thread timers (win32_countdowns, on the core's
+//   CountdownTable), the modal error report (win32_report: a task dialog with Show Details,
+//   Ctrl+C copying the whole), answered from its own loop, the GetMessage loop, EndProgram
 //   by ExitProcess;
 // - the task bar's window (win32_application_window), titled with the application's title and
 //   owning the forms' windows;
@@ -13,6 +14,8 @@
 // - the natives' keys (win32_native_controls): every key down and up, with its message time
 //   and modifiers, to the core, and a control's loss of focus;
 // - UTF-8 in the core, UTF-16 in Windows (win32_text).
+// It lacks: the target's colour (native push buttons draw the system's); a NUL in the box (an
+// EDIT holds none); huge pastes under Wine (its EDIT is quadratic); any run on real Windows.
 #include "win32_backend.h"
 
 #include <commctrl.h>
