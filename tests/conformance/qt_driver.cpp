@@ -15,7 +15,7 @@
 
 #include "backends/qt/qt_game.h"
 #include "conformance_test.h"
-#include "toolkit/backends/qt/qt_form_window.h"
+#include "toolkit/backends/qt/qt_form_peer.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class QtDriver : public Driver {
   QtDriver() : app_(TestQtBackend(), ConformanceResources()) {
     app_.Initialize();
     app_.CreateForm(form_);
-    window_ = dynamic_cast<tk::QtFormWindow*>(form_->Peer());
+    window_ = dynamic_cast<tk::QtFormPeer*>(form_->Peer());
     form_->Show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
     for (tk::TWinControl* control : form_->NativeControls()) {
@@ -168,7 +168,7 @@ class QtDriver : public Driver {
 
   tk::TApplication app_;
   TLoggingForm* form_ = nullptr;
-  tk::QtFormWindow* window_ = nullptr;
+  tk::QtFormPeer* window_ = nullptr;
   MoveCounter moves_;
   QTimer watcher_;
   ReportAnswerer answer_;

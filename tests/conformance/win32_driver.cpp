@@ -15,7 +15,7 @@
 #include "backends/win32/win32_test_support.h"
 #include "conformance_test.h"
 #include "toolkit/backends/win32/win32_backend.h"
-#include "toolkit/backends/win32/win32_form_window.h"
+#include "toolkit/backends/win32/win32_form_peer.h"
 #include "toolkit/backends/win32/win32_text.h"
 
 namespace {
@@ -28,7 +28,7 @@ class Win32Driver : public Driver {
   Win32Driver() : app_(backend_, ConformanceResources()) {
     app_.Initialize();
     app_.CreateForm(form_);
-    window_ = dynamic_cast<tk::Win32FormWindow*>(form_->Peer());
+    window_ = dynamic_cast<tk::Win32FormPeer*>(form_->Peer());
     for (tk::TWinControl* control : form_->NativeControls()) {
       SetWindowSubclass(window_->NativeOf(*control), &CountMessages, kMessageCounter,
                         reinterpret_cast<DWORD_PTR>(&counts_));
@@ -300,7 +300,7 @@ class Win32Driver : public Driver {
   tk::Win32Backend backend_;
   tk::TApplication app_;
   TLoggingForm* form_ = nullptr;
-  tk::Win32FormWindow* window_ = nullptr;
+  tk::Win32FormPeer* window_ = nullptr;
   Counts counts_;
   UINT_PTR watcher_ = 0;
   ReportAnswerer answer_;

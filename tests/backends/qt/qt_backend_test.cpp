@@ -22,7 +22,7 @@
 #include "qt_game.h"
 #include "support/logging_form.h"
 #include "toolkit/backends/qt/qt_error_report.h"
-#include "toolkit/backends/qt/qt_form_window.h"
+#include "toolkit/backends/qt/qt_form_peer.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/errors.h"
 #include "unit1.h"
@@ -420,7 +420,7 @@ TEST_F(QtGameTest, PlayAreaTurnsPurpleUnderTheControlsAfterATick) {
   QTest::mouseClick(Target(), Qt::LeftButton);
   const QColor background = window->grab().toImage().pixelColor(700, 300);
   Form1->Timer1Timer(Form1->Timer1);  // as its tick runs it
-  QTest::qWait(50);  // the repaint runs from the event loop
+  QTest::qWait(50);                   // the repaint runs from the event loop
   const QImage shot = window->grab().toImage();
   const QColor purple(128, 0, 128);
   EXPECT_EQ(shot.pixelColor(0, 300), purple);

@@ -16,7 +16,7 @@
 
 #include "program_resources.h"
 #include "qt_game.h"
-#include "toolkit/backends/qt/qt_form_window.h"
+#include "toolkit/backends/qt/qt_form_peer.h"
 #include "toolkit/core/report_text.h"
 #include "unit1.h"
 

@@ -11,7 +11,7 @@
 QtGame::QtGame() {
   app = std::make_unique<tk::TApplication>(TestQtBackend(), ProgramResources());
   StartGame(*app);
-  window = dynamic_cast<tk::QtFormWindow*>(Form1->Peer());
+  window = dynamic_cast<tk::QtFormPeer*>(Form1->Peer());
   Form1->Show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
 }

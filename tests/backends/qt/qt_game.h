@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "toolkit/backends/qt/qt_backend.h"
-#include "toolkit/backends/qt/qt_form_window.h"
+#include "toolkit/backends/qt/qt_form_peer.h"
 #include "toolkit/core/application.h"
 
 // The one Qt backend of a Qt test program, made by qt_test_main.cpp.
@@ -22,5 +22,5 @@ class QtGame {
   QLineEdit* Box() const;
 
   std::unique_ptr<tk::TApplication> app;
-  tk::QtFormWindow* window = nullptr;
+  tk::QtFormPeer* window = nullptr;
 };

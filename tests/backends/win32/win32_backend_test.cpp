@@ -14,7 +14,7 @@
 
 #include "program_resources.h"
 #include "toolkit/backends/win32/win32_backend.h"
-#include "toolkit/backends/win32/win32_form_window.h"
+#include "toolkit/backends/win32/win32_form_peer.h"
 #include "toolkit/backends/win32/win32_text.h"
 #include "unit1.h"
 #include "win32_test_support.h"
@@ -94,7 +94,7 @@ class Win32GameTest : public testing::Test {
   void SetUp() override {
     app.Initialize();
     app.CreateForm(form);
-    window = dynamic_cast<tk::Win32FormWindow*>(form->Peer());
+    window = dynamic_cast<tk::Win32FormPeer*>(form->Peer());
     ASSERT_NE(window, nullptr);
     form->Show();
     ASSERT_TRUE(WaitForKeys(window->Handle()));
@@ -105,7 +105,7 @@ class Win32GameTest : public testing::Test {
   tk::Win32Backend backend;
   tk::TApplication app{backend, ProgramResources()};
   TForm1* form = nullptr;
-  tk::Win32FormWindow* window = nullptr;
+  tk::Win32FormPeer* window = nullptr;
 };
 
 std::wstring ClassOf(HWND window) {
@@ -425,7 +425,7 @@ TEST(Win32CloseTest, AltF4AndTheSystemMenuCloseAskTheApplicationToEnd) {
     own_app.Initialize();
     TForm1* own_form = nullptr;
     own_app.CreateForm(own_form);
-    auto* own_window = dynamic_cast<tk::Win32FormWindow*>(own_form->Peer());
+    auto* own_window = dynamic_cast<tk::Win32FormPeer*>(own_form->Peer());
     own_form->Show();
     ASSERT_TRUE(WaitForKeys(own_window->Handle()));
     way.close(own_window->Handle());

@@ -95,10 +95,10 @@ class HeadlessBackend::Surface : public FormPainter {
   TRect clip_;
 };
 
-class HeadlessBackend::Peer : public FormPeer {
+class HeadlessBackend::HeadlessFormPeer : public FormPeer {
  public:
-  Peer(HeadlessBackend& backend, TForm& form) : backend_(backend), form_(form) {}
-  ~Peer() override {
+  HeadlessFormPeer(HeadlessBackend& backend, TForm& form) : backend_(backend), form_(form) {}
+  ~HeadlessFormPeer() override {
     if (backend_.form_ == &form_) {
       backend_.form_ = nullptr;
       backend_.focused_ = nullptr;
@@ -165,7 +165,7 @@ std::uint32_t HeadlessBackend::TickCount() const {
 }
 
 std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(TForm& form) {
-  return std::make_unique<Peer>(*this, form);
+  return std::make_unique<HeadlessFormPeer>(*this, form);
 }
 
 CountdownId HeadlessBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {

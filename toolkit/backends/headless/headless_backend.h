@@ -135,7 +135,7 @@ class HeadlessBackend : public Backend {
     std::size_t caret = 0;
     bool all_selected = false;
   };
-  class Peer;
+  class HeadlessFormPeer;
   class Surface;
 
   // Runs one injected action; a ProcessExit thrown inside it ends the simulated process.

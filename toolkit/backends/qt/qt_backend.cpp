@@ -1,11 +1,11 @@
 // The Qt Widgets backend implements:
 // - Backend: the application's name (from Qt's executable path), tick count
 //   (CLOCK_BOOTTIME), the window icon (written to X11 windows by qt_x11_icon), form peers
-//   (qt_form_window), countdowns and one-shots on precise Qt timers delivered from queued
+//   (qt_form_peer), countdowns and one-shots on precise Qt timers delivered from queued
 //   calls to the core's CountdownTable, the modal error report (qt_error_report: Show
 //   Details, Ctrl+C copying the whole), answered from its own loop, Qt's event loop,
 //   EndProgram by _Exit;
-// - FormPeer (QtFormWindow): native child windows for edit boxes and buttons, stacked as
+// - FormPeer (QtFormPeer): native child windows for edit boxes and buttons, stacked as
 //   added; painting of the drawn controls where the core invalidates; the box's text; focus;
 //   a button's pressed look; text measured in the window's font; mouse presses on the
 //   surface and the natives' keys, with their timestamps, translated for the core;
@@ -27,7 +27,7 @@
 #include "../../core/application.h"
 #include "../../core/countdown_table.h"
 #include "qt_error_report.h"
-#include "qt_form_window.h"
+#include "qt_form_peer.h"
 
 namespace tk {
 
@@ -121,7 +121,7 @@ void QtBackend::SetApplicationIcon(const IconImages& icon) {
 }
 
 std::unique_ptr<FormPeer> QtBackend::CreateFormPeer(TForm& form) {
-  auto window = std::make_unique<QtFormWindow>(form);
+  auto window = std::make_unique<QtFormPeer>(form);
   // Before the window is first shown, so that it never appears without its icon.
   if (x11_icon_) x11_icon_->WriteTo(*window);
   return window;

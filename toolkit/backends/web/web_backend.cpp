@@ -1,10 +1,10 @@
 // The web backend implements:
 // - Backend: the application's name (the page's application-name), tick count (the page's
-//   clock, from its time origin, so it differs between loads), form peers (web_form_page),
+//   clock, from its time origin, so it differs between loads), form peers (web_form_peer),
 //   countdowns on the page's setInterval and setTimeout (by the core's CountdownTable), the
 //   error report as a modal <dialog> answered later (Show Details, Ctrl+C copying the whole),
 //   the page's own event loop, and an end the page shows;
-// - FormPeer (WebFormPage): a window on the page with a title bar and a close box, <input>
+// - FormPeer (WebFormPeer): a window on the page with a title bar and a close box, <input>
 //   and <button> elements stacked as added, a canvas for the drawn controls repainted where
 //   the core invalidates, focus, a button's pressed look, text measured in the page's font;
 //   pointer presses on the canvas and the elements' keys translated for the core.
@@ -15,7 +15,7 @@
 
 #include <emscripten.h>
 
-#include "web_form_page.h"
+#include "web_form_peer.h"
 #include "web_page.h"
 
 namespace tk {
@@ -43,7 +43,7 @@ std::uint32_t WebBackend::TickCount() const { return page::TickCount(); }
 void WebBackend::SetApplicationIcon(const IconImages&) {}
 
 std::unique_ptr<FormPeer> WebBackend::CreateFormPeer(TForm& form) {
-  return std::make_unique<WebFormPage>(form);
+  return std::make_unique<WebFormPeer>(form);
 }
 
 CountdownId WebBackend::StartCountdown(TTimer& timer, std::uint32_t interval_ms) {

@@ -9,7 +9,7 @@
 namespace tk {
 
 // The backend for a web page, built with emscripten: forms are windows drawn on the page
-// (web_form_page), countdowns are the page's timers, the error report is a modal <dialog>,
+// (web_form_peer), countdowns are the page's timers, the error report is a modal <dialog>,
 // and the page's own event loop runs everything once main has handed over to it.
 class WebBackend : public Backend {
  public:

@@ -1,13 +1,13 @@
 // The Win32 backend implements:
 // - Backend: the application's name (from GetModuleFileNameW), tick count (GetTickCount), the
-//   window icon (win32_icon, made from the carried images), form peers (win32_form_window),
+//   window icon (win32_icon, made from the carried images), form peers (win32_form_peer),
 //   countdowns and one-shots on thread timers (win32_countdowns, on the core's
 //   CountdownTable), the modal error report (win32_report: a task dialog with Show Details,
 //   Ctrl+C copying the whole), answered from its own loop, the GetMessage loop, EndProgram
 //   by ExitProcess;
 // - the task bar's window (win32_application_window), titled with the application's title and
 //   owning the forms' windows;
-// - FormPeer (Win32FormWindow): a top-level window with native EDIT and BUTTON children,
+// - FormPeer (Win32FormPeer): a top-level window with native EDIT and BUTTON children,
 //   stacked as added; the drawn controls painted from WM_PAINT where the core invalidates;
 //   the box's text; focus; a button's pressed look; text measured in the system's message
 //   font; mouse presses on the surface, captured until their release, to the core;
@@ -25,7 +25,7 @@
 
 #include "../../core/application.h"
 #include "win32_application_window.h"
-#include "win32_form_window.h"
+#include "win32_form_peer.h"
 #include "win32_report.h"
 #include "win32_text.h"
 
@@ -70,7 +70,7 @@ std::unique_ptr<FormPeer> Win32Backend::CreateFormPeer(TForm& form) {
     application_window_ = std::make_unique<Win32ApplicationWindow>(form.Application().Title());
     if (icon_) icon_->SetOn(application_window_->Handle());
   }
-  auto window = std::make_unique<Win32FormWindow>(form, application_window_->Handle());
+  auto window = std::make_unique<Win32FormPeer>(form, application_window_->Handle());
   if (icon_) icon_->SetOn(window->Handle());
   if (first) application_window_->SetMainForm(window->Handle());
   return window;

@@ -11,7 +11,7 @@
 
 namespace tk {
 
-class Win32FormWindow;
+class Win32FormPeer;
 
 // The backend on the plain Win32 API. The program takes no command-line options.
 class Win32Backend : public Backend {

@@ -1,4 +1,4 @@
-#include "qt_form_window.h"
+#include "qt_form_peer.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -61,7 +61,7 @@ KeyModifiers ModifiersOf(const QKeyEvent& event) {
 // Draws the core's drawn controls with a QPainter clipped to the region being repainted.
 class QtFormPainter : public FormPainter {
  public:
-  QtFormPainter(QPainter& painter, QRegion region, const QtFormWindow& window)
+  QtFormPainter(QPainter& painter, QRegion region, const QtFormPeer& window)
       : painter_(painter), region_(std::move(region)), window_(window) {}
 
   void DrawPicture(int left, int top, const TBitmap& picture) override {
@@ -84,12 +84,12 @@ class QtFormPainter : public FormPainter {
   // The painter's clip as set; QPainter::clipRegion() would rebuild it on every call, and in
   // device pixels on a scaled screen.
   const QRegion region_;
-  const QtFormWindow& window_;
+  const QtFormPeer& window_;
 };
 
 }  // namespace
 
-QtFormWindow::QtFormWindow(TForm& form) : form_(form) {
+QtFormPeer::QtFormPeer(TForm& form) : form_(form) {
   setWindowTitle(ToQString(form.Caption()));
   // Task bars and window lists name the application, not the window (on X11 they read the
   // icon name; on Wayland the app id and the desktop entry say it).
@@ -103,7 +103,7 @@ QtFormWindow::QtFormWindow(TForm& form) : form_(form) {
   move(form.Left(), form.Top());  // the outer corner, frame included
 }
 
-QtFormWindow::~QtFormWindow() {
+QtFormPeer::~QtFormPeer() {
   // The native windows die with this widget; none may call into the form meanwhile.
   for (auto& [control, native] : natives_) {
     native->disconnect(this);
@@ -111,7 +111,7 @@ QtFormWindow::~QtFormWindow() {
   }
 }
 
-QWidget* QtFormWindow::CreateNative(TWinControl& control) {
+QWidget* QtFormPeer::CreateNative(TWinControl& control) {
   QWidget* native = nullptr;
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
     auto* line = new QtLineEdit(ToQString(edit->Text()), this);
@@ -149,7 +149,7 @@ QWidget* QtFormWindow::CreateNative(TWinControl& control) {
 // selection, focus and place among the native windows, and the memory goes back to the system.
 // Input on its way to the old box's window would be lost, so this waits until the user has
 // left it alone for a moment and its text is short again; until then the list is only emptied.
-void QtFormWindow::RenewEditBox(TEdit& edit) {
+void QtFormPeer::RenewEditBox(TEdit& edit) {
   auto* old = qobject_cast<QtLineEdit*>(NativeOf(edit));
   if (old == nullptr) return;
   if (old->InUse()) {  // say, an error report opened from its edit is still open
@@ -177,24 +177,24 @@ void QtFormWindow::RenewEditBox(TEdit& edit) {
   malloc_trim(0);  // glibc keeps freed heap pages otherwise
 }
 
-void QtFormWindow::PlaceNative(const TControl& control, QWidget& native) const {
+void QtFormPeer::PlaceNative(const TControl& control, QWidget& native) const {
   // An edit box's height follows its font.
   const int height = dynamic_cast<const TEdit*>(&control) != nullptr ? native.sizeHint().height()
                                                                      : control.Height();
   native.setGeometry(control.Left(), control.Top(), control.Width(), height);
 }
 
-QWidget* QtFormWindow::NativeOf(const TControl& control) const {
+QWidget* QtFormPeer::NativeOf(const TControl& control) const {
   const auto found = natives_.find(&control);
   return found == natives_.end() ? nullptr : found->second;
 }
 
-TWinControl* QtFormWindow::ControlOf(const QObject* native) const {
+TWinControl* QtFormPeer::ControlOf(const QObject* native) const {
   const auto found = controls_.find(native);
   return found == controls_.end() ? nullptr : found->second;
 }
 
-QColor QtFormWindow::ToQColor(TColor color) const {
+QColor QtFormPeer::ToQColor(TColor color) const {
   if (color == clBtnFace) return palette().color(QPalette::Button);
   if (color == clWindowText) return palette().color(QPalette::WindowText);
   return {RedOf(color), GreenOf(color), BlueOf(color)};
@@ -202,14 +202,14 @@ QColor QtFormWindow::ToQColor(TColor color) const {
 
 // Its window is made now, so it lies above those added before: Qt would otherwise make a
 // native child's window when it first needs it, which may be after later siblings'.
-void QtFormWindow::AddNative(TWinControl& control) { CreateNative(control)->winId(); }
+void QtFormPeer::AddNative(TWinControl& control) { CreateNative(control)->winId(); }
 
-void QtFormWindow::Show() { show(); }
+void QtFormPeer::Show() { show(); }
 
 // Drawn controls lie beneath every native window, so what a native window covers is left out:
 // Qt would repaint the native window too, and the score box measures all of its text on every
 // paint (seconds for a huge paste), which made every tick repaint it.
-void QtFormWindow::Invalidate(const TRect& area) {
+void QtFormPeer::Invalidate(const TRect& area) {
   QRegion region(ToQRect(area));
   for (const auto& [control, native] : natives_) {
     if (native->isVisible()) region -= native->geometry();
@@ -217,27 +217,27 @@ void QtFormWindow::Invalidate(const TRect& area) {
   update(region);
 }
 
-void QtFormWindow::WriteText(TEdit& edit) {
+void QtFormPeer::WriteText(TEdit& edit) {
   if (auto* line = qobject_cast<QLineEdit*>(NativeOf(edit))) line->setText(ToQString(edit.Text()));
 }
 
-void QtFormWindow::BoundsChanged(std::span<TWinControl* const> controls) {
+void QtFormPeer::BoundsChanged(std::span<TWinControl* const> controls) {
   for (TWinControl* control : controls) {
     if (QWidget* native = NativeOf(*control)) PlaceNative(*control, *native);
   }
 }
 
-void QtFormWindow::ShowButtonDown(TButton& button, bool down) {
+void QtFormPeer::ShowButtonDown(TButton& button, bool down) {
   if (auto* push = qobject_cast<QPushButton*>(NativeOf(button))) push->setDown(down);
 }
 
-void QtFormWindow::Focus(TWinControl& control) {
+void QtFormPeer::Focus(TWinControl& control) {
   QWidget* native = NativeOf(control);
   native->setFocus(Qt::TabFocusReason);
   if (auto* line = qobject_cast<QLineEdit*>(native)) line->selectAll();
 }
 
-TSize QtFormWindow::TextExtent(std::string_view text) const {
+TSize QtFormPeer::TextExtent(std::string_view text) const {
   if (measured_extent_ && text == measured_text_) return *measured_extent_;
   const QFontMetrics metrics(font());
   measured_text_ = text;
@@ -245,29 +245,29 @@ TSize QtFormWindow::TextExtent(std::string_view text) const {
   return *measured_extent_;
 }
 
-void QtFormWindow::paintEvent(QPaintEvent* event) {
+void QtFormPeer::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
   QtFormPainter drawn(painter, event->region(), *this);
   events::Paint(form_, drawn);
 }
 
-void QtFormWindow::mousePressEvent(QMouseEvent* event) {
+void QtFormPeer::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton) events::PointerDown(form_, at.x(), at.y());
 }
 
-void QtFormWindow::mouseReleaseEvent(QMouseEvent* event) {
+void QtFormPeer::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::LeftButton) events::PointerUp(form_, at.x(), at.y());
 }
 
-void QtFormWindow::changeEvent(QEvent* event) {
+void QtFormPeer::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) measured_extent_.reset();
   QWidget::changeEvent(event);
 }
 
-void QtFormWindow::closeEvent(QCloseEvent* event) {
+void QtFormPeer::closeEvent(QCloseEvent* event) {
   event->accept();
   events::CloseRequest(form_);
 }
@@ -275,7 +275,7 @@ void QtFormWindow::closeEvent(QCloseEvent* event) {
 // Space and Enter on a button are not left to QPushButton, which clicks once per press only
 // when Qt has marked the repeats, and it marks a repeat only when the repeat's press had
 // already arrived when it read the release.
-bool QtFormWindow::eventFilter(QObject* watched, QEvent* event) {
+bool QtFormPeer::eventFilter(QObject* watched, QEvent* event) {
   const bool down = event->type() == QEvent::KeyPress;
   if (!down && event->type() != QEvent::KeyRelease) return false;
   TWinControl* control = ControlOf(watched);

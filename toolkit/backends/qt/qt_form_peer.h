@@ -14,12 +14,12 @@ namespace tk {
 // what the window draws itself; the core decides what that is, its order, what to repaint,
 // what the box shows, where a click on it goes, where the focus moves and when a control
 // moves. Mouse presses on the surface and every key on a native control go to the core.
-class QtFormWindow : public QWidget, public FormPeer {
+class QtFormPeer : public QWidget, public FormPeer {
   Q_OBJECT
 
  public:
-  explicit QtFormWindow(TForm& form);
-  ~QtFormWindow() override;
+  explicit QtFormPeer(TForm& form);
+  ~QtFormPeer() override;
 
   void AddNative(TWinControl& control) override;
   void Show() override;

@@ -1,4 +1,4 @@
-#include "win32_form_window.h"
+#include "win32_form_peer.h"
 
 #include <windowsx.h>
 
@@ -70,7 +70,7 @@ class Win32FormPainter : public FormPainter {
 
 }  // namespace
 
-Win32FormWindow::Win32FormWindow(TForm& form, HWND owner)
+Win32FormPeer::Win32FormPeer(TForm& form, HWND owner)
     : form_(form),
       font_(CreateMessageFont()),
       background_(ToColorRef(form.Color())),
@@ -93,35 +93,35 @@ Win32FormWindow::Win32FormWindow(TForm& form, HWND owner)
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
-Win32FormWindow::~Win32FormWindow() {
+Win32FormPeer::~Win32FormPeer() {
   attached_ = false;
   DestroyWindow(window_);
   DeleteDC(measure_dc_);
   DeleteObject(font_);
 }
 
-HWND Win32FormWindow::NativeOf(const TControl& control) const {
+HWND Win32FormPeer::NativeOf(const TControl& control) const {
   const auto found = natives_.find(&control);
   return found == natives_.end() ? nullptr : found->second;
 }
 
-TWinControl* Win32FormWindow::ControlOf(HWND native) const {
+TWinControl* Win32FormPeer::ControlOf(HWND native) const {
   const auto found = by_native_.find(native);
   return found == by_native_.end() ? nullptr : found->second;
 }
 
 // An edit box is as high as its font needs; a button as the layout says.
-int Win32FormWindow::NativeHeight(const TControl& control) const {
+int Win32FormPeer::NativeHeight(const TControl& control) const {
   return dynamic_cast<const TEdit*>(&control) != nullptr ? font_height_ + kEditFrame
                                                          : control.Height();
 }
 
-void Win32FormWindow::PlaceNative(const TControl& control, HWND native) const {
+void Win32FormPeer::PlaceNative(const TControl& control, HWND native) const {
   SetWindowPos(native, nullptr, control.Left(), control.Top(), control.Width(),
                NativeHeight(control), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32FormWindow::AddNative(TWinControl& control) {
+void Win32FormPeer::AddNative(TWinControl& control) {
   auto native = std::make_unique<NativeControl>(
       NativeControl{control, [this](HWND window) { focused_ = window; }});
   HWND window = CreateNativeControl(window_, *native, font_);
@@ -134,20 +134,20 @@ void Win32FormWindow::AddNative(TWinControl& control) {
   controls_[&control] = std::move(native);
 }
 
-void Win32FormWindow::Show() {
+void Win32FormPeer::Show() {
   if (owner_ != nullptr) ShowWindow(owner_, SW_SHOWNA);  // its task bar button
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
 }
 
-void Win32FormWindow::Invalidate(const TRect& area) {
+void Win32FormPeer::Invalidate(const TRect& area) {
   const RECT rect{area.left, area.top, area.left + area.width, area.top + area.height};
   InvalidateRect(window_, &rect, FALSE);
 }
 
 // An EDIT holds no NUL character: it shows the text up to the first one. The EN_CHANGE that
 // the write raises reaches the core, which knows it for its own.
-void Win32FormWindow::WriteText(TEdit& edit) {
+void Win32FormPeer::WriteText(TEdit& edit) {
   HWND native = NativeOf(edit);
   if (native == nullptr) return;
   const std::wstring text = ToWide(edit.Text());
@@ -156,11 +156,11 @@ void Win32FormWindow::WriteText(TEdit& edit) {
   SendMessageW(native, EM_SETSEL, end, static_cast<LPARAM>(end));  // the caret after the text
 }
 
-void Win32FormWindow::ShowButtonDown(TButton& button, bool down) {
+void Win32FormPeer::ShowButtonDown(TButton& button, bool down) {
   if (HWND native = NativeOf(button)) SendMessageW(native, BM_SETSTATE, down, 0);
 }
 
-void Win32FormWindow::BoundsChanged(std::span<TWinControl* const> controls) {
+void Win32FormPeer::BoundsChanged(std::span<TWinControl* const> controls) {
   HDWP moves = BeginDeferWindowPos(static_cast<int>(controls.size()));
   for (TWinControl* control : controls) {
     HWND native = NativeOf(*control);
@@ -171,7 +171,7 @@ void Win32FormWindow::BoundsChanged(std::span<TWinControl* const> controls) {
   if (moves != nullptr) EndDeferWindowPos(moves);
 }
 
-void Win32FormWindow::Focus(TWinControl& control) {
+void Win32FormPeer::Focus(TWinControl& control) {
   HWND native = NativeOf(control);
   if (native == nullptr) return;
   focused_ = native;
@@ -179,7 +179,7 @@ void Win32FormWindow::Focus(TWinControl& control) {
   if (dynamic_cast<TEdit*>(&control) != nullptr) SendMessageW(native, EM_SETSEL, 0, -1);
 }
 
-TSize Win32FormWindow::TextExtent(std::string_view text) const {
+TSize Win32FormPeer::TextExtent(std::string_view text) const {
   const std::wstring wide = ToWide(text);
   SIZE size{};
   GetTextExtentPoint32W(measure_dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
@@ -187,7 +187,7 @@ TSize Win32FormWindow::TextExtent(std::string_view text) const {
 }
 
 // Painted off screen first and copied in one go, so the play area does not flicker.
-void Win32FormWindow::Paint() {
+void Win32FormPeer::Paint() {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(window_, &paint);
   const RECT& area = paint.rcPaint;
@@ -215,7 +215,7 @@ void Win32FormWindow::Paint() {
   EndPaint(window_, &paint);
 }
 
-void Win32FormWindow::Command(HWND native, WORD code) {
+void Win32FormPeer::Command(HWND native, WORD code) {
   TWinControl* control = ControlOf(native);
   if (control == nullptr) return;
   if (auto* edit = dynamic_cast<TEdit*>(control); edit != nullptr && code == EN_CHANGE) {
@@ -225,7 +225,7 @@ void Win32FormWindow::Command(HWND native, WORD code) {
   }
 }
 
-void Win32FormWindow::Released(int x, int y) {
+void Win32FormPeer::Released(int x, int y) {
   // The mouse is let go before the click runs, which may open a message box.
   releasing_ = true;
   if (GetCapture() == window_) ReleaseCapture();
@@ -233,14 +233,14 @@ void Win32FormWindow::Released(int x, int y) {
   events::PointerUp(form_, x, y);
 }
 
-LRESULT CALLBACK Win32FormWindow::WindowProc(HWND window, UINT message, WPARAM wparam,
-                                             LPARAM lparam) {
-  auto* self = WindowObject<Win32FormWindow>(window);
+LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam) {
+  auto* self = WindowObject<Win32FormPeer>(window);
   if (self == nullptr || !self->attached_) return DefWindowProcW(window, message, wparam, lparam);
   return self->Handle(message, wparam, lparam);
 }
 
-LRESULT Win32FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Win32FormPeer::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
       Paint();

@@ -9,10 +9,10 @@ namespace tk {
 
 // A form as a window on the page: its native controls are the page's <input> and <button>
 // elements, its drawn controls are painted on a canvas beneath them.
-class WebFormPage : public FormPeer {
+class WebFormPeer : public FormPeer {
  public:
-  explicit WebFormPage(TForm& form);
-  ~WebFormPage() override;
+  explicit WebFormPeer(TForm& form);
+  ~WebFormPeer() override;
 
   void AddNative(TWinControl& control) override;
   void Show() override;
@@ -24,7 +24,7 @@ class WebFormPage : public FormPeer {
   TSize TextExtent(std::string_view text) const override;
 
   // The page's number for this form's window, and the form it shows.
-  static WebFormPage* Find(int id);
+  static WebFormPeer* Find(int id);
   TForm& Form() const { return form_; }
   // The native control the page numbers `index`, or nullptr.
   TWinControl* NativeAt(int index) const;

@@ -16,10 +16,10 @@ namespace tk {
 // repaint, what the box shows, where a click on the surface goes, where the focus moves and
 // when a control moves. Its owner, when it has one, stands for it in the task bar and
 // minimises for it.
-class Win32FormWindow : public FormPeer {
+class Win32FormPeer : public FormPeer {
  public:
-  Win32FormWindow(TForm& form, HWND owner);
-  ~Win32FormWindow() override;
+  Win32FormPeer(TForm& form, HWND owner);
+  ~Win32FormPeer() override;
 
   void AddNative(TWinControl& control) override;
   void Show() override;

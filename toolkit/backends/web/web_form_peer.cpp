@@ -1,4 +1,4 @@
-#include "web_form_page.h"
+#include "web_form_peer.h"
 
 #include <emscripten.h>
 
@@ -15,8 +15,8 @@
 namespace tk {
 namespace {
 
-std::map<int, WebFormPage*>& Pages() {
-  static std::map<int, WebFormPage*> pages;
+std::map<int, WebFormPeer*>& Pages() {
+  static std::map<int, WebFormPeer*> pages;
   return pages;
 }
 
@@ -46,34 +46,34 @@ class WebPainter : public FormPainter {
 
 }  // namespace
 
-WebFormPage::WebFormPage(TForm& form)
+WebFormPeer::WebFormPeer(TForm& form)
     : form_(form),
       id_(page::CreateForm(form.Caption(), form.Left(), form.Top(), form.ClientWidth(),
                            form.ClientHeight(), RgbOf(form.Color()))) {
   Pages()[id_] = this;
 }
 
-WebFormPage::~WebFormPage() {
+WebFormPeer::~WebFormPeer() {
   Pages().erase(id_);
   page::DestroyForm(id_);
 }
 
-WebFormPage* WebFormPage::Find(int id) {
+WebFormPeer* WebFormPeer::Find(int id) {
   const auto found = Pages().find(id);
   return found == Pages().end() ? nullptr : found->second;
 }
 
-TWinControl* WebFormPage::NativeAt(int index) const {
+TWinControl* WebFormPeer::NativeAt(int index) const {
   if (index < 0 || index >= static_cast<int>(natives_.size())) return nullptr;
   return natives_[static_cast<std::size_t>(index)];
 }
 
-int WebFormPage::IndexOf(const TControl& control) const {
+int WebFormPeer::IndexOf(const TControl& control) const {
   const auto found = std::find(natives_.begin(), natives_.end(), &control);
   return found == natives_.end() ? -1 : static_cast<int>(found - natives_.begin());
 }
 
-void WebFormPage::AddNative(TWinControl& control) {
+void WebFormPeer::AddNative(TWinControl& control) {
   natives_.push_back(&control);
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
     page::AddNative(id_, true, edit->Text(), control.Left(), control.Top(), control.Width(),
@@ -84,17 +84,17 @@ void WebFormPage::AddNative(TWinControl& control) {
   }
 }
 
-void WebFormPage::Show() { page::ShowForm(id_); }
+void WebFormPeer::Show() { page::ShowForm(id_); }
 
-void WebFormPage::Invalidate(const TRect& area) {
+void WebFormPeer::Invalidate(const TRect& area) {
   page::Invalidate(id_, area.left, area.top, area.width, area.height);
 }
 
-void WebFormPage::WriteText(TEdit& edit) {
+void WebFormPeer::WriteText(TEdit& edit) {
   if (const int index = IndexOf(edit); index >= 0) page::WriteText(id_, index, edit.Text());
 }
 
-void WebFormPage::BoundsChanged(std::span<TWinControl* const> controls) {
+void WebFormPeer::BoundsChanged(std::span<TWinControl* const> controls) {
   for (TWinControl* control : controls) {
     if (const int index = IndexOf(*control); index >= 0) {
       page::PlaceNative(id_, index, control->Left(), control->Top(), control->Width(),
@@ -103,19 +103,19 @@ void WebFormPage::BoundsChanged(std::span<TWinControl* const> controls) {
   }
 }
 
-void WebFormPage::Focus(TWinControl& control) {
+void WebFormPeer::Focus(TWinControl& control) {
   if (const int index = IndexOf(control); index >= 0) page::Focus(id_, index);
 }
 
-void WebFormPage::ShowButtonDown(TButton& button, bool down) {
+void WebFormPeer::ShowButtonDown(TButton& button, bool down) {
   if (const int index = IndexOf(button); index >= 0) page::ShowButtonDown(id_, index, down);
 }
 
-TSize WebFormPage::TextExtent(std::string_view text) const {
+TSize WebFormPeer::TextExtent(std::string_view text) const {
   return {page::TextWidth(id_, text), page::LineHeight(id_)};
 }
 
-void WebFormPage::Paint(const TRect& clip) {
+void WebFormPeer::Paint(const TRect& clip) {
   WebPainter painter(id_, clip);
   events::Paint(form_, painter);
 }
@@ -125,7 +125,7 @@ void WebFormPage::Paint(const TRect& clip) {
 // Called by web_page.js with the numbers it was given.
 namespace {
 
-tk::WebFormPage* PageOf(int form) { return tk::WebFormPage::Find(form); }
+tk::WebFormPeer* PageOf(int form) { return tk::WebFormPeer::Find(form); }
 
 tk::Key KeyNamed(std::string_view name) {
   static constexpr std::pair<std::string_view, tk::Key> kKeys[] = {
@@ -140,7 +140,7 @@ tk::Key KeyNamed(std::string_view name) {
 }
 
 tk::TWinControl* NativeOf(int form, int index) {
-  tk::WebFormPage* page = PageOf(form);
+  tk::WebFormPeer* page = PageOf(form);
   return page == nullptr ? nullptr : page->NativeAt(index);
 }
 
@@ -152,15 +152,15 @@ EMSCRIPTEN_KEEPALIVE void aimclick_click(int form, int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE void aimclick_pointer_down(int form, int x, int y) {
-  if (tk::WebFormPage* page = PageOf(form)) tk::events::PointerDown(page->Form(), x, y);
+  if (tk::WebFormPeer* page = PageOf(form)) tk::events::PointerDown(page->Form(), x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void aimclick_pointer_up(int form, int x, int y) {
-  if (tk::WebFormPage* page = PageOf(form)) tk::events::PointerUp(page->Form(), x, y);
+  if (tk::WebFormPeer* page = PageOf(form)) tk::events::PointerUp(page->Form(), x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void aimclick_pointer_cancel(int form) {
-  if (tk::WebFormPage* page = PageOf(form)) tk::events::PointerCancel(page->Form());
+  if (tk::WebFormPeer* page = PageOf(form)) tk::events::PointerCancel(page->Form());
 }
 
 EMSCRIPTEN_KEEPALIVE void aimclick_user_edit(int form, int index, const char* text) {
@@ -188,10 +188,10 @@ EMSCRIPTEN_KEEPALIVE void aimclick_focus_left(int form, int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE void aimclick_close(int form) {
-  if (tk::WebFormPage* page = PageOf(form)) tk::events::CloseRequest(page->Form());
+  if (tk::WebFormPeer* page = PageOf(form)) tk::events::CloseRequest(page->Form());
 }
 
 EMSCRIPTEN_KEEPALIVE void aimclick_paint(int form, int left, int top, int width, int height) {
-  if (tk::WebFormPage* page = PageOf(form)) page->Paint({left, top, width, height});
+  if (tk::WebFormPeer* page = PageOf(form)) page->Paint({left, top, width, height});
 }
 }
