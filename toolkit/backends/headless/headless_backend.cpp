@@ -60,9 +60,9 @@ tk::Key CoreKey(HeadlessBackend::Key key) {
 
 // Paints onto the headless surface inside one clip rectangle; each character of a caption
 // inks the one pixel at the centre of its cell.
-class HeadlessBackend::Surface : public FormPainter {
+class HeadlessBackend::HeadlessFormPainter : public FormPainter {
  public:
-  Surface(std::vector<std::uint32_t>& pixels, int width, const TRect& clip)
+  HeadlessFormPainter(std::vector<std::uint32_t>& pixels, int width, const TRect& clip)
       : pixels_(pixels), width_(width), clip_(clip) {}
 
   void Fill(std::uint32_t pixel) {
@@ -401,7 +401,7 @@ void HeadlessBackend::Repaint() {
     const int right = std::min(area.left + area.width, client.width);
     const int bottom = std::min(area.top + area.height, client.height);
     if (left >= right || top >= bottom) continue;
-    Surface painter(surface_, client.width, {left, top, right - left, bottom - top});
+    HeadlessFormPainter painter(surface_, client.width, {left, top, right - left, bottom - top});
     painter.Fill(PixelOf(form_->Color()));
     events::Paint(*form_, painter);
   }

@@ -136,7 +136,7 @@ class HeadlessBackend : public Backend {
     bool all_selected = false;
   };
   class HeadlessFormPeer;
-  class Surface;
+  class HeadlessFormPainter;
 
   // Runs one injected action; a ProcessExit thrown inside it ends the simulated process.
   template <class F>

@@ -26,9 +26,9 @@ std::int32_t RgbOf(TColor color) {
   return static_cast<std::int32_t>(ToPixel(color) & 0xFFFFFFu);
 }
 
-class WebPainter : public FormPainter {
+class WebFormPainter : public FormPainter {
  public:
-  WebPainter(int form, const TRect& clip) : form_(form), clip_(clip) {}
+  WebFormPainter(int form, const TRect& clip) : form_(form), clip_(clip) {}
 
   void DrawPicture(int left, int top, const TBitmap& picture) override {
     page::DrawPicture(form_, left, top, picture.Width(), picture.Height(), picture.Bits(),
@@ -116,7 +116,7 @@ TSize WebFormPeer::TextExtent(std::string_view text) const {
 }
 
 void WebFormPeer::Paint(const TRect& clip) {
-  WebPainter painter(id_, clip);
+  WebFormPainter painter(id_, clip);
   events::Paint(form_, painter);
 }
 
