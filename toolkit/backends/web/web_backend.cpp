@@ -30,7 +30,7 @@ WebBackend::WebBackend() {
 
 WebBackend::~WebBackend() {
   for (const CountdownId id : countdowns_.Ids()) page::StopCountdown(static_cast<int>(id));
-  if (report_answered_) page::DropReport();
+  if (report_answered_) page::DropErrorReport();
   the_backend = nullptr;
 }
 
@@ -70,7 +70,7 @@ void WebBackend::CountdownRanOut(CountdownId id) { countdowns_.Elapsed(id); }
 
 void WebBackend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
   report_answered_ = std::move(answered);
-  page::OpenReport(report);
+  page::OpenErrorReport(report);
 }
 
 void WebBackend::ReportAnsweredOnPage(bool ok) {

@@ -20,13 +20,13 @@ EM_JS(void, js_start_countdown, (int id, double ms, int periodic), {
   AimclickPage.startCountdown(id, ms, periodic !== 0);
 });
 EM_JS(void, js_stop_countdown, (int id), { AimclickPage.stopCountdown(id); });
-EM_JS(void, js_open_report, (const char* title, int title_size, const char* text, int text_size,
+EM_JS(void, js_open_error_report, (const char* title, int title_size, const char* text, int text_size,
                              const char* details, int details_size, const char* copy,
                              int copy_size), {
-  AimclickPage.openReport(UTF8ToString(title, title_size), UTF8ToString(text, text_size),
+  AimclickPage.openErrorReport(UTF8ToString(title, title_size), UTF8ToString(text, text_size),
                           UTF8ToString(details, details_size), UTF8ToString(copy, copy_size));
 });
-EM_JS(void, js_drop_report, (), { AimclickPage.dropReport(); });
+EM_JS(void, js_drop_error_report, (), { AimclickPage.dropErrorReport(); });
 EM_JS(void, js_show_ended, (int status), { AimclickPage.showEnded(status); });
 EM_JS(int, js_create_form, (const char* caption, int caption_size, int left, int top, int width,
                             int height, int rgb), {
@@ -91,13 +91,13 @@ void StartCountdown(int id, std::uint32_t ms, bool periodic) {
 
 void StopCountdown(int id) { js_stop_countdown(id); }
 
-void OpenReport(const ErrorReport& report) {
-  js_open_report(report.title.data(), SizeOf(report.title), report.text.data(), SizeOf(report.text),
-                 report.details.data(), SizeOf(report.details), report.copy.data(),
-                 SizeOf(report.copy));
+void OpenErrorReport(const ErrorReport& report) {
+  js_open_error_report(report.title.data(), SizeOf(report.title), report.text.data(),
+                       SizeOf(report.text), report.details.data(), SizeOf(report.details),
+                       report.copy.data(), SizeOf(report.copy));
 }
 
-void DropReport() { js_drop_report(); }
+void DropErrorReport() { js_drop_error_report(); }
 
 void ShowEnded(int status) { js_show_ended(status); }
 

@@ -19,9 +19,9 @@ std::uint32_t TickCount();
 void StartCountdown(int id, std::uint32_t ms, bool periodic);
 void StopCountdown(int id);
 
-void OpenReport(const ErrorReport& report);
+void OpenErrorReport(const ErrorReport& report);
 // Takes an open report off the page unanswered.
-void DropReport();
+void DropErrorReport();
 void ShowEnded(int status);
 
 // The window of a form, not yet shown, its background `rgb` (-1 for the page's own face

@@ -263,7 +263,7 @@ var AimclickPage = (() => {
 
     // A program begins on the page (again, after one has ended).
     start() {
-      this.dropReport();
+      this.dropErrorReport();
       ended = false;
       for (const notice of document.querySelectorAll('.tk-ended')) notice.remove();
     },
@@ -292,7 +292,7 @@ var AimclickPage = (() => {
       }
     },
 
-    openReport(title, text, details, copy) {
+    openErrorReport(title, text, details, copy) {
       const dialog = element('dialog', 'tk-report', document.body);
       dialog.setAttribute('aria-labelledby', 'tk-report-title');
       const bar = element('header', 'tk-title', dialog);
@@ -335,7 +335,7 @@ var AimclickPage = (() => {
     },
 
     // The report goes away unanswered: its program is gone.
-    dropReport() {
+    dropErrorReport() {
       if (!report) return;
       const open = report;
       report = null;
@@ -345,7 +345,7 @@ var AimclickPage = (() => {
     showEnded(status) {
       ended = true;
       for (const id of [...countdowns.keys()]) this.stopCountdown(id);
-      this.dropReport();
+      this.dropErrorReport();
       for (const form of forms.values()) form.window.hidden = true;
       const notice = element('section', 'tk-ended', desktop());
       notice.setAttribute('role', 'alert');

@@ -2,7 +2,7 @@
 // - Backend: the application's name (from GetModuleFileNameW), tick count (GetTickCount), the
 //   window icon (win32_icon, made from the carried images), form peers (win32_form_peer),
 //   countdowns and one-shots on thread timers (win32_countdowns, on the core's
-//   CountdownTable), the modal error report (win32_report: a task dialog with Show Details,
+//   CountdownTable), the modal error report (win32_error_report: a task dialog with Show Details,
 //   Ctrl+C copying the whole), answered from its own loop, the GetMessage loop, EndProgram
 //   by ExitProcess;
 // - the task bar's window (win32_application_window), titled with the application's title and
@@ -25,8 +25,8 @@
 
 #include "../../core/application.h"
 #include "win32_application_window.h"
+#include "win32_error_report.h"
 #include "win32_form_peer.h"
-#include "win32_report.h"
 #include "win32_text.h"
 
 namespace tk {
@@ -89,7 +89,7 @@ void Win32Backend::StopCountdown(CountdownId id) { countdowns_.Stop(id); }
 void Win32Backend::OpenErrorReport(const ErrorReport& report, ReportAnswered answered) {
   // Owned by the main form's window while there is one.
   const HWND owner = application_window_ ? application_window_->MainForm() : nullptr;
-  answered(ShowErrorReportBox(owner, report));
+  answered(ShowWin32ErrorReport(owner, report));
 }
 
 void Win32Backend::RunEventLoop() {

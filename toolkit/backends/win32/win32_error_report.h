@@ -12,6 +12,6 @@ namespace tk {
 // its details below the text. Its modal loop dispatches every other message of the thread,
 // the countdowns' ticks among them. Escape and the close box answer Cancel. Ctrl+C puts the
 // report's copy on the clipboard, the same on every version of Windows and under Wine.
-ReportAnswer ShowErrorReportBox(HWND owner, const ErrorReport& report);
+ReportAnswer ShowWin32ErrorReport(HWND owner, const ErrorReport& report);
 
 }  // namespace tk

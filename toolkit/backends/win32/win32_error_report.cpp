@@ -1,4 +1,4 @@
-#include "win32_report.h"
+#include "win32_error_report.h"
 
 #include <commctrl.h>
 
@@ -63,7 +63,7 @@ HRESULT CALLBACK FollowDialog(HWND dialog, UINT notification, WPARAM, LPARAM, LO
 
 }  // namespace
 
-ReportAnswer ShowErrorReportBox(HWND owner, const ErrorReport& report) {
+ReportAnswer ShowWin32ErrorReport(HWND owner, const ErrorReport& report) {
   const std::wstring title = ToWide(report.title);
   const std::wstring text = ToWide(report.text);
   const std::wstring details = ToWide(report.details);
