@@ -13,7 +13,7 @@
 namespace {
 
 using Log = std::vector<std::string>;
-using Key = Driver::Key;
+using Keystroke = Driver::Keystroke;
 
 // How long a case waits for what must come; generous, since real timers on a loaded machine
 // run late. Only a failing case waits this long.
@@ -65,7 +65,7 @@ TEST_P(Conformance, TheUsersEditIsNeverWrittenBackAndACodeWriteOnlyWhenItIsNew) 
     form().Edit1->SetText(form().Edit1->Text());  // what the box already shows
   };
   driver->Type("12");
-  driver->Press(Key::Left);  // the caret between 1 and 2
+  driver->Press(Keystroke::Left);  // the caret between 1 and 2
   driver->Type("34");
   EXPECT_EQ(driver->ShownText(*form().Edit1), "1342") << "the caret moved: the box was rewritten";
   EXPECT_EQ(form().Edit1->Text(), "1342");
@@ -266,16 +266,18 @@ TEST_P(Conformance, FirstFocusIsOnTheFirstControlInTabOrderWithItsTextSelected) 
 
 TEST_P(Conformance, KeysMoveTheFocusInTabOrder) {
   struct Step {
-    Key key;
+    Keystroke key;
     const tk::TWinControl* focused;
   };
   TLoggingForm& f = form();
   const Step walk[] = {
-      {Key::Tab, f.Button1},      {Key::Tab, f.Button2},      {Key::Tab, f.Edit1},
-      {Key::ShiftTab, f.Button2}, {Key::Left, f.Button1},     {Key::Up, f.Edit1},
-      {Key::Right, f.Edit1},  // in the box the arrows move the caret
-      {Key::Down, f.Edit1},       {Key::Tab, f.Button1},      {Key::Down, f.Button2},
-      {Key::Right, f.Edit1},      {Key::ShiftTab, f.Button2}, {Key::Up, f.Button1},
+      {Keystroke::Tab, f.Button1},      {Keystroke::Tab, f.Button2},
+      {Keystroke::Tab, f.Edit1},        {Keystroke::ShiftTab, f.Button2},
+      {Keystroke::Left, f.Button1},     {Keystroke::Up, f.Edit1},
+      {Keystroke::Right, f.Edit1},  // in the box the arrows move the caret
+      {Keystroke::Down, f.Edit1},       {Keystroke::Tab, f.Button1},
+      {Keystroke::Down, f.Button2},     {Keystroke::Right, f.Edit1},
+      {Keystroke::ShiftTab, f.Button2}, {Keystroke::Up, f.Button1},
   };
   for (std::size_t i = 0; i < std::size(walk); ++i) {
     driver->Press(walk[i].key);
@@ -285,12 +287,12 @@ TEST_P(Conformance, KeysMoveTheFocusInTabOrder) {
 }
 
 TEST_P(Conformance, CtrlTabIsNoFocusKey) {
-  driver->Press(Key::Tab);
+  driver->Press(Keystroke::Tab);
   ASSERT_EQ(driver->Focused(), form().Button1);
-  driver->Press(Key::CtrlTab);
+  driver->Press(Keystroke::CtrlTab);
   EXPECT_EQ(driver->Focused(), form().Button1);
-  driver->Press(Key::ShiftTab);
-  driver->Press(Key::CtrlTab);
+  driver->Press(Keystroke::ShiftTab);
+  driver->Press(Keystroke::CtrlTab);
   EXPECT_EQ(driver->Focused(), form().Edit1);
   EXPECT_EQ(form().Edit1->Text(), "0");
   EXPECT_EQ(Count(form().log, "Button1Click"), 0);
@@ -299,7 +301,7 @@ TEST_P(Conformance, CtrlTabIsNoFocusKey) {
 TEST_P(Conformance, TabbingIntoTheBoxSelectsItsWholeText) {
   driver->Type("12");
   EXPECT_EQ(driver->SelectedText(), "");
-  for (int i = 0; i < 3; ++i) driver->Press(Key::Tab);
+  for (int i = 0; i < 3; ++i) driver->Press(Keystroke::Tab);
   EXPECT_EQ(driver->Focused(), form().Edit1);
   EXPECT_EQ(driver->SelectedText(), "12");
 }
@@ -349,7 +351,7 @@ TEST_P(Conformance, EachPhysicalPressOfSpaceOrEnterClicksOnceOnItsRelease) {
       {"Space held, then Enter held",
        Held(ClickKey::Space, 1000, 2000, 200) + Held(ClickKey::Enter, 2300, 3000), 2},
   };
-  driver->Press(Key::Tab);
+  driver->Press(Keystroke::Tab);
   ASSERT_EQ(driver->Focused(), form().Button1);
   for (const KeyPresses& row : table) {
     SCOPED_TRACE(row.what);
@@ -375,13 +377,13 @@ TEST_P(Conformance, EachPhysicalPressOfSpaceOrEnterClicksOnceOnItsRelease) {
 }
 
 TEST_P(Conformance, FocusLeavingAButtonWhileItsKeyIsHeldClicksNothing) {
-  driver->Press(Key::Tab);
+  driver->Press(Keystroke::Tab);
   ASSERT_EQ(driver->Focused(), form().Button1);
   driver->KeyDown(ClickKey::Space, 1000);
   driver->RunFor(20);
-  driver->Press(Key::Tab);
+  driver->Press(Keystroke::Tab);
   ASSERT_EQ(driver->Focused(), form().Button2);
-  driver->Press(Key::ShiftTab);  // the focus comes back before the key goes up
+  driver->Press(Keystroke::ShiftTab);  // the focus comes back before the key goes up
   ASSERT_EQ(driver->Focused(), form().Button1);
   driver->KeyUp(ClickKey::Space, 1100);
   driver->RunFor(200);
@@ -390,7 +392,7 @@ TEST_P(Conformance, FocusLeavingAButtonWhileItsKeyIsHeldClicksNothing) {
 
 TEST_P(Conformance, ButtonShowsDownWhileItsKeyIsHeldAndUpOnceReleased) {
   tk::TButton& button = *form().Button1;
-  driver->Press(Key::Tab);
+  driver->Press(Keystroke::Tab);
   ASSERT_EQ(driver->Focused(), &button);
   const auto down = [&] { return driver->ShownDown(button); };
   const auto up = [&] { return !driver->ShownDown(button); };
@@ -416,7 +418,7 @@ TEST_P(Conformance, ButtonShowsDownWhileItsKeyIsHeldAndUpOnceReleased) {
   // The focus leaving while the key is held shows the button up, unclicked.
   driver->KeyDown(ClickKey::Space, time);
   EXPECT_TRUE(driver->RunUntil(down, kPatience));
-  driver->Press(Key::Tab);
+  driver->Press(Keystroke::Tab);
   EXPECT_TRUE(driver->RunUntil(up, kPatience)) << "after the focus left";
   driver->KeyUp(ClickKey::Space, time + 100);
   driver->RunFor(200);

@@ -8,14 +8,16 @@
 
 #include "support/logging_form.h"
 #include "toolkit/core/backend.h"
+#include "toolkit/core/button.h"
 #include "toolkit/core/geometry.h"
 
 // What a conformance case does to a backend, and what it reads back from the screen. Each
 // backend has one driver; the cases are written once, against this.
 class Driver {
  public:
-  enum class Key { Tab, ShiftTab, Left, Right, Up, Down, CtrlTab };
-  enum class ClickKey { Space, Enter };
+  // A key as the user strikes it, with its modifier; each driver types it the platform's way.
+  enum class Keystroke { Tab, ShiftTab, Left, Right, Up, Down, CtrlTab };
+  using ClickKey = tk::ClickKey;
   // Answers an open error report; may run the event loop meanwhile, as a user takes time.
   using ReportAnswerer = std::function<tk::ReportAnswer(const std::string& text)>;
 
@@ -39,7 +41,7 @@ class Driver {
   virtual void ReleaseAt(int x, int y) = 0;
   // Types `characters` into the focused box at its caret, one editing action each.
   virtual void Type(const std::string& characters) = 0;
-  virtual void Press(Key key) = 0;
+  virtual void Press(Keystroke key) = 0;
   // Space or Enter going down or up on the focused control, with the windowing system's
   // timestamp in milliseconds; X sends an auto-repeat as an up and a down of one timestamp.
   virtual void KeyDown(ClickKey key, std::uint64_t time) = 0;

@@ -34,10 +34,10 @@ class HeadlessDriver : public Driver {
     ASSERT_NE(dynamic_cast<tk::TEdit*>(backend_.Focused()), nullptr) << "no box has the focus";
     for (const char c : characters) Act([&] { backend_.Type(std::string(1, c)); });
   }
-  void Press(Key key) override {
-    using K = tk::HeadlessBackend::Key;
+  void Press(Keystroke key) override {
+    using K = tk::HeadlessBackend::Keystroke;
     static constexpr K kKeys[] = {K::Tab, K::ShiftTab, K::Left, K::Right, K::Up, K::Down, K::Tab};
-    const tk::KeyModifiers modifiers{false, key == Key::CtrlTab, false};
+    const tk::KeyModifiers modifiers{false, key == Keystroke::CtrlTab, false};
     Act([&] { backend_.PressKey(kKeys[static_cast<int>(key)], modifiers); });
   }
   void KeyDown(ClickKey key, std::uint64_t time) override {
@@ -86,9 +86,9 @@ class HeadlessDriver : public Driver {
   }
 
  private:
-  static tk::HeadlessBackend::Key Of(ClickKey key) {
-    return key == ClickKey::Space ? tk::HeadlessBackend::Key::Space
-                                  : tk::HeadlessBackend::Key::Enter;
+  static tk::HeadlessBackend::Keystroke Of(ClickKey key) {
+    return key == ClickKey::Space ? tk::HeadlessBackend::Keystroke::Space
+                                  : tk::HeadlessBackend::Keystroke::Enter;
   }
 
   // One thing the user does; a report it opened, when answered later, is answered right

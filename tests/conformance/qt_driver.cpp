@@ -63,14 +63,14 @@ class QtDriver : public Driver {
     ASSERT_NE(qobject_cast<QLineEdit*>(focused), nullptr) << "no box has the focus";
     QTest::keyClicks(focused, QString::fromStdString(characters));
   }
-  void Press(Key key) override {
+  void Press(Keystroke key) override {
     static constexpr Qt::Key kKeys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right,
                                         Qt::Key_Up,  Qt::Key_Down,    Qt::Key_Tab};
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
-    const Qt::KeyboardModifiers modifiers = key == Key::ShiftTab  ? Qt::ShiftModifier
-                                            : key == Key::CtrlTab ? Qt::ControlModifier
-                                                                  : Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = key == Keystroke::ShiftTab  ? Qt::ShiftModifier
+                                            : key == Keystroke::CtrlTab ? Qt::ControlModifier
+                                                                        : Qt::NoModifier;
     QTest::keyClick(focused, kKeys[static_cast<int>(key)], modifiers);
   }
   void KeyDown(ClickKey key, std::uint64_t time) override { SendKey(QEvent::KeyPress, key, time); }

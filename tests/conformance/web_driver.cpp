@@ -182,12 +182,12 @@ class WebDriver : public Driver {
     ASSERT_NE(dynamic_cast<const tk::TEdit*>(Focused()), nullptr) << "no box has the focus";
     for (const char c : characters) Act([&] { js_type(c); });
   }
-  void Press(Key key) override {
+  void Press(Keystroke key) override {
     static constexpr const char* kNames[] = {"Tab",     "Tab",       "ArrowLeft", "ArrowRight",
                                              "ArrowUp", "ArrowDown", "Tab"};
     const char* name = kNames[static_cast<int>(key)];
-    const int shift = key == Key::ShiftTab ? 1 : 0;
-    const int ctrl = key == Key::CtrlTab ? 1 : 0;
+    const int shift = key == Keystroke::ShiftTab ? 1 : 0;
+    const int ctrl = key == Keystroke::CtrlTab ? 1 : 0;
     Act([&] {
       js_key(name, 1, shift, ctrl, -1);
       js_key(name, 0, shift, ctrl, -1);

@@ -83,11 +83,13 @@ class Win32Driver : public Driver {
       PumpMessages();
     }
   }
-  void Press(Key key) override {
+  void Press(Keystroke key) override {
     static constexpr WORD kKeys[] = {VK_TAB, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_TAB};
     const WORD virtual_key = kKeys[static_cast<int>(key)];
     const DWORD extended = virtual_key == VK_TAB ? 0 : KEYEVENTF_EXTENDEDKEY;
-    const WORD modifier = key == Key::ShiftTab ? VK_SHIFT : key == Key::CtrlTab ? VK_CONTROL : 0;
+    const WORD modifier = key == Keystroke::ShiftTab  ? VK_SHIFT
+                          : key == Keystroke::CtrlTab ? VK_CONTROL
+                                                      : 0;
     if (modifier != 0) SendKeyStroke(modifier, 0, 0);
     SendKeyStroke(virtual_key, extended, 0);
     SendKeyStroke(virtual_key, extended | KEYEVENTF_KEYUP, 0);

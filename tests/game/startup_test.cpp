@@ -52,13 +52,14 @@ TEST_F(GameTest, WindowIsBuiltFromTheStoredLayout) {
 }
 
 TEST_F(GameTest, FocusStartsOnTheBoxAndTabWalksTheTabOrder) {
-  using Key = tk::HeadlessBackend::Key;
+  using Keystroke = tk::HeadlessBackend::Keystroke;
   EXPECT_EQ(backend.Focused(), form().Edit1);
-  const std::vector<std::pair<Key, tk::TWinControl*>> walk{
-      {Key::Tab, form().Button1},      {Key::Tab, form().Button2},  {Key::Tab, form().Edit1},
-      {Key::ShiftTab, form().Button2}, {Key::Left, form().Button1}, {Key::Up, form().Edit1},
-      {Key::Right, form().Edit1},      {Key::Tab, form().Button1},  {Key::Down, form().Button2},
-      {Key::Right, form().Edit1}};
+  const std::vector<std::pair<Keystroke, tk::TWinControl*>> walk{
+      {Keystroke::Tab, form().Button1},  {Keystroke::Tab, form().Button2},
+      {Keystroke::Tab, form().Edit1},    {Keystroke::ShiftTab, form().Button2},
+      {Keystroke::Left, form().Button1}, {Keystroke::Up, form().Edit1},
+      {Keystroke::Right, form().Edit1},  {Keystroke::Tab, form().Button1},
+      {Keystroke::Down, form().Button2}, {Keystroke::Right, form().Edit1}};
   for (const auto& [key, expected] : walk) {
     backend.PressKey(key);
     EXPECT_EQ(backend.Focused(), expected) << "after key " << static_cast<int>(key);
@@ -66,18 +67,18 @@ TEST_F(GameTest, FocusStartsOnTheBoxAndTabWalksTheTabOrder) {
 }
 
 TEST_F(GameTest, SpaceAndEnterOnTheFocusedTargetScoreLikeClicks) {
-  using Key = tk::HeadlessBackend::Key;
+  using Keystroke = tk::HeadlessBackend::Keystroke;
   // A key's release clicks once no auto-repeat followed it.
-  const auto tap = [this](Key key) {
+  const auto tap = [this](Keystroke key) {
     backend.PressKey(key);
     backend.Advance(tk::TButton::kRepeatGraceMs);
   };
-  backend.PressKey(Key::Tab);
-  tap(Key::Space);
-  tap(Key::Enter);
+  backend.PressKey(Keystroke::Tab);
+  tap(Keystroke::Space);
+  tap(Keystroke::Enter);
   EXPECT_EQ(Box(), "2");
-  backend.PressKey(Key::Tab);
-  tap(Key::Space);  // the start button
+  backend.PressKey(Keystroke::Tab);
+  tap(Keystroke::Space);  // the start button
   EXPECT_EQ(Label(), "Интервал: 3000 мс ");
 }
 

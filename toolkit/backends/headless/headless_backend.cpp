@@ -34,8 +34,8 @@ int CodePoints(std::string_view text) {
   }));
 }
 
-tk::Key CoreKey(HeadlessBackend::Key key) {
-  using K = HeadlessBackend::Key;
+tk::Key CoreKey(HeadlessBackend::Keystroke key) {
+  using K = HeadlessBackend::Keystroke;
   switch (key) {
     case K::Tab:
     case K::ShiftTab:
@@ -327,13 +327,13 @@ std::string HeadlessBackend::SelectedText() const {
   return box != boxes_.end() && box->second.all_selected ? box->second.text : std::string();
 }
 
-void HeadlessBackend::NativeKey(Key key) {
+void HeadlessBackend::NativeKey(Keystroke key) {
   auto* edit = dynamic_cast<TEdit*>(focused_);
-  if (edit == nullptr || (key != Key::Left && key != Key::Right)) return;
+  if (edit == nullptr || (key != Keystroke::Left && key != Keystroke::Right)) return;
   Box& box = boxes_[edit];
   if (box.all_selected) {
-    box.caret = key == Key::Left ? 0 : box.text.size();
-  } else if (key == Key::Left) {
+    box.caret = key == Keystroke::Left ? 0 : box.text.size();
+  } else if (key == Keystroke::Left) {
     box.caret = box.caret > 0 ? box.caret - 1 : 0;
   } else {
     box.caret = std::min(box.caret + 1, box.text.size());
@@ -341,24 +341,24 @@ void HeadlessBackend::NativeKey(Key key) {
   box.all_selected = false;
 }
 
-void HeadlessBackend::PressKey(Key key, KeyModifiers modifiers) {
+void HeadlessBackend::PressKey(Keystroke key, KeyModifiers modifiers) {
   KeyDown(key, now_, modifiers);
   KeyUp(key, now_, modifiers);
 }
 
-void HeadlessBackend::KeyDown(Key key, std::uint64_t time, KeyModifiers modifiers) {
+void HeadlessBackend::KeyDown(Keystroke key, std::uint64_t time, KeyModifiers modifiers) {
   TWinControl* focused = focused_;
   if (focused == nullptr) return;
-  if (key == Key::ShiftTab) modifiers.shift = true;
+  if (key == Keystroke::ShiftTab) modifiers.shift = true;
   bool taken = false;
   Inject([&] { taken = events::KeyDown(*focused, CoreKey(key), modifiers, time); });
   if (!taken) NativeKey(key);
 }
 
-void HeadlessBackend::KeyUp(Key key, std::uint64_t time, KeyModifiers modifiers) {
+void HeadlessBackend::KeyUp(Keystroke key, std::uint64_t time, KeyModifiers modifiers) {
   TWinControl* focused = focused_;
   if (focused == nullptr) return;
-  if (key == Key::ShiftTab) modifiers.shift = true;
+  if (key == Keystroke::ShiftTab) modifiers.shift = true;
   Inject([&] { events::KeyUp(*focused, CoreKey(key), modifiers, time); });
 }
 

@@ -31,7 +31,8 @@ class HeadlessBackend : public Backend {
     std::string details;  // what its details show; empty when it is shown whole
     std::string copy;     // what Ctrl+C on it copies
   };
-  enum class Key { Tab, ShiftTab, Space, Enter, Left, Right, Up, Down };
+  // A key as the user strikes it, Shift+Tab one of its own; PressKey turns it into a tk::Key.
+  enum class Keystroke { Tab, ShiftTab, Space, Enter, Left, Right, Up, Down };
   // Text is measured as if every character were this wide and every line this high.
   static constexpr TSize kCharacterCell{6, 13};
 
@@ -81,11 +82,11 @@ class HeadlessBackend : public Backend {
   // A key pressed and released on the focused control: Tab and the arrows act on their
   // press; Space and Enter click a focused button once the release has waited
   // TButton::kRepeatGraceMs on the clock. In the box, Left and Right move the caret.
-  void PressKey(Key key, KeyModifiers modifiers = {});
+  void PressKey(Keystroke key, KeyModifiers modifiers = {});
   // A key going down or up on the focused control, with the windowing system's timestamp in
   // milliseconds: an auto-repeat is a KeyUp and a KeyDown of one timestamp.
-  void KeyDown(Key key, std::uint64_t time, KeyModifiers modifiers = {});
-  void KeyUp(Key key, std::uint64_t time, KeyModifiers modifiers = {});
+  void KeyDown(Keystroke key, std::uint64_t time, KeyModifiers modifiers = {});
+  void KeyUp(Keystroke key, std::uint64_t time, KeyModifiers modifiers = {});
   void Close(TForm& form);
   TWinControl* Focused() const { return focused_; }
   // The focused edit box's selected text; empty when nothing is selected.
@@ -145,7 +146,7 @@ class HeadlessBackend : public Backend {
   TWinControl* NativeAt(int x, int y) const;
   void UserEdit(TEdit& edit, std::string text, std::size_t caret);
   // A key the core left to the focused native control.
-  void NativeKey(Key key);
+  void NativeKey(Keystroke key);
   void Repaint();
 
   std::string executable_path_;
