@@ -93,7 +93,13 @@ QtBackend::QtBackend(int argc, char** argv)
   QApplication::setQuitOnLastWindowClosed(false);  // the application object decides when to end
 }
 
-QtBackend::~QtBackend() = default;
+// On Wayland the Qt application is not destroyed: Qt's Wayland client can wait for ever in
+// its display's destructor for its event thread, blocked reading events that never come (seen
+// as a closed game whose process never ended, about one close in three on a loaded machine).
+// The process ends right after; the system frees what it held.
+QtBackend::~QtBackend() {
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) static_cast<void>(qt_.release());
+}
 
 std::string QtBackend::ApplicationName() const {
   return TitleFromExecutablePath(QCoreApplication::applicationFilePath().toStdString());
