@@ -74,6 +74,18 @@ def main(site: Path) -> int:
         check(manifest["name"] == "aimclick", "the manifest names the game")
         missing = [icon["src"] for icon in manifest["icons"] if not (site / icon["src"]).is_file()]
         check(not missing, f"the manifest's icons exist ({missing})")
+        # What a phone's launcher asks for: both sizes plain and maskable, and either way up.
+        offered = {(icon["sizes"], icon.get("purpose", "any")) for icon in manifest["icons"]}
+        wanted = {(size, purpose) for size in ("192x192", "512x512")
+                  for purpose in ("any", "maskable")}
+        check(wanted <= offered, f"192 and 512 pixel icons, plain and maskable "
+              f"(missing {sorted(wanted - offered)})")
+        check(manifest.get("orientation") == "any", "the manifest allows either orientation")
+        touch_icon = browser.execute_script(
+            "const l = document.querySelector('link[rel=\"apple-touch-icon\"]');"
+            "return l && l.getAttribute('href');")
+        check(bool(touch_icon) and (site / touch_icon).is_file(),
+              f"the page names an apple-touch-icon that exists ({touch_icon})")
         controlled = wait(lambda: browser.execute_script(
             "return navigator.serviceWorker.ready.then(() => true);"), 10, "the service worker")
         browser.get(url)
@@ -82,6 +94,9 @@ def main(site: Path) -> int:
             "navigator.serviceWorker.controller.scriptURL;"), 10, "the worker to take over")
         check(controlled and urlsplit(scope).path == SUB_PATH + "service-worker.js",
               f"the service worker of {SUB_PATH} takes the page over ({scope})")
+        errors = browser.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        errors = errors.get("installabilityErrors", [])
+        check(not errors, f"Chromium can install it as an app ({errors})")
         server.shutdown()
         server.server_close()
         browser.get(url)
