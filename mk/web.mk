@@ -6,8 +6,17 @@
 WEB_DEPS := emscripten fonttools python3-brotli fonts-dejavu-core python3
 EXTRA_DEPS += $(WEB_DEPS) chromium chromium-driver python3-selenium
 WEB_PORT ?= 8765
+# The accessibility check's engine, at a pinned version, in build/npm (web_accessibility_check).
+WEB_NPM_DEPS := axe-core@4.14.1
 
-.PHONY: web web-site web-package web-tests web-host-tools
+.PHONY: web web-site web-package web-tests web-host-tools web-npm-deps
+
+deps: web-npm-deps
+
+# Debian's npm, unless a node installed otherwise brought its own.
+web-npm-deps:
+	@command -v npm >/dev/null || scripts/install-deps.sh npm
+	@scripts/install-npm.sh build/npm $(WEB_NPM_DEPS)
 
 web-host-tools:
 	@scripts/install-deps.sh $(RUN_DEPS) $(WEB_DEPS)

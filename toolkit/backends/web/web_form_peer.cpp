@@ -8,8 +8,10 @@
 
 #include "../../core/backend_events.h"
 #include "../../core/button.h"
+#include "../../core/drawn_controls.h"
 #include "../../core/edit.h"
 #include "../../core/form.h"
+#include "../../core/label.h"
 #include "web_page.h"
 
 namespace tk {
@@ -44,12 +46,24 @@ class WebFormPainter : public FormPainter {
   TRect clip_;
 };
 
+// What the form's controls cover from the client area's corner, as the layout places them.
+TSize ExtentOf(const TForm& form) {
+  TSize extent{0, 0};
+  for (const auto& component : form.Components()) {
+    if (const auto* control = dynamic_cast<const TControl*>(component.get())) {
+      extent.width = std::max(extent.width, control->Left() + control->Width());
+      extent.height = std::max(extent.height, control->Top() + control->Height());
+    }
+  }
+  return extent;
+}
+
 }  // namespace
 
 WebFormPeer::WebFormPeer(TForm& form)
     : form_(form),
       id_(page::CreateForm(form.Caption(), form.Left(), form.Top(), form.ClientWidth(),
-                           form.ClientHeight(), RgbOf(form.Color()))) {
+                           form.ClientHeight(), ExtentOf(form), RgbOf(form.Color()))) {
   Pages()[id_] = this;
 }
 
@@ -76,18 +90,41 @@ int WebFormPeer::IndexOf(const TControl& control) const {
 void WebFormPeer::AddNative(TWinControl& control) {
   natives_.push_back(&control);
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
-    page::AddNative(id_, true, edit->Text(), control.Left(), control.Top(), control.Width(),
-                    control.Height(), -1);
+    page::AddNative(id_, true, control.Name(), edit->Text(), control.Left(), control.Top(),
+                    control.Width(), control.Height(), -1);
   } else if (auto* button = dynamic_cast<TButton*>(&control)) {
-    page::AddNative(id_, false, button->Caption(), control.Left(), control.Top(), control.Width(),
-                    control.Height(), RgbOf(button->Color()));
+    page::AddNative(id_, false, control.Name(), button->Caption(), control.Left(), control.Top(),
+                    control.Width(), control.Height(), RgbOf(button->Color()));
   }
 }
 
-void WebFormPeer::Show() { page::ShowForm(id_); }
+void WebFormPeer::Show() {
+  ShowLabelTexts();
+  page::ShowForm(id_);
+}
 
 void WebFormPeer::Invalidate(const TRect& area) {
   page::Invalidate(id_, area.left, area.top, area.width, area.height);
+  // A new caption repaints its label: the page's text of it follows at once, whether or not
+  // the label lies in the part of the window in view.
+  ShowLabelTexts();
+}
+
+void WebFormPeer::ShowLabelTexts() {
+  std::size_t index = 0;
+  for (const auto& component : form_.Components()) {
+    const auto* label = dynamic_cast<const TLabel*>(component.get());
+    if (label == nullptr) continue;
+    const bool first = index == label_texts_.size();
+    if (first) label_texts_.emplace_back();
+    if (first || label_texts_[index] != label->Caption()) {
+      label_texts_[index] = label->Caption();
+      const TRect where = DrawnRect(*label);
+      page::ShowLabelText(id_, static_cast<int>(index), label->Caption(), where.left, where.top,
+                          where.width, where.height);
+    }
+    ++index;
+  }
 }
 
 void WebFormPeer::WriteText(TEdit& edit) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "../../core/backend.h"
@@ -32,10 +33,13 @@ class WebFormPeer : public FormPeer {
 
  private:
   int IndexOf(const TControl& control) const;
+  // Hands the page each label's caption that changed since it last had it.
+  void ShowLabelTexts();
 
   TForm& form_;
   int id_;
-  std::vector<TWinControl*> natives_;  // in the order added, which is the page's numbering
+  std::vector<TWinControl*> natives_;     // in the order added, which is the page's numbering
+  std::vector<std::string> label_texts_;  // each label's caption as the page has it
 };
 
 }  // namespace tk

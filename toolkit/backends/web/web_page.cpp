@@ -29,16 +29,17 @@ EM_JS(void, js_open_error_report, (const char* title, int title_size, const char
 EM_JS(void, js_drop_error_report, (), { AimclickPage.dropErrorReport(); });
 EM_JS(void, js_show_ended, (int status), { AimclickPage.showEnded(status); });
 EM_JS(int, js_create_form, (const char* caption, int caption_size, int left, int top, int width,
-                            int height, int rgb), {
+                            int height, int extent_width, int extent_height, int rgb), {
   return AimclickPage.createForm(UTF8ToString(caption, caption_size), left, top, width, height,
-                                 rgb);
+                                 extent_width, extent_height, rgb);
 });
 EM_JS(void, js_destroy_form, (int form), { AimclickPage.destroyForm(form); });
 EM_JS(void, js_show_form, (int form), { AimclickPage.showForm(form); });
-EM_JS(void, js_add_native, (int form, int is_edit, const char* text, int text_size, int left,
-                            int top, int width, int height, int rgb), {
-  AimclickPage.addNative(form, is_edit !== 0, UTF8ToString(text, text_size), left, top, width,
-                         height, rgb);
+EM_JS(void, js_add_native, (int form, int is_edit, const char* name, int name_size,
+                            const char* text, int text_size, int left, int top, int width,
+                            int height, int rgb), {
+  AimclickPage.addNative(form, is_edit !== 0, UTF8ToString(name, name_size),
+                         UTF8ToString(text, text_size), left, top, width, height, rgb);
 });
 EM_JS(void, js_place_native, (int form, int index, int left, int top, int width, int height), {
   AimclickPage.placeNative(form, index, left, top, width, height);
@@ -57,6 +58,11 @@ EM_JS(int, js_text_width, (int form, const char* text, int text_size), {
   return AimclickPage.textWidth(form, UTF8ToString(text, text_size));
 });
 EM_JS(int, js_line_height, (int form), { return AimclickPage.lineHeight(form); });
+EM_JS(void, js_show_label_text, (int form, int index, const char* caption, int caption_size,
+                                 int left, int top, int width, int height), {
+  AimclickPage.showLabelText(form, index, UTF8ToString(caption, caption_size), left, top, width,
+                             height);
+});
 EM_JS(void, js_draw_picture, (int form, int left, int top, int width, int height,
                               const void* bits, int clip_left, int clip_top, int clip_width,
                               int clip_height), {
@@ -102,17 +108,18 @@ void DropErrorReport() { js_drop_error_report(); }
 void ShowEnded(int status) { js_show_ended(status); }
 
 int CreateForm(std::string_view caption, int left, int top, int client_width, int client_height,
-               std::int32_t rgb) {
+               TSize extent, std::int32_t rgb) {
   return js_create_form(caption.data(), SizeOf(caption), left, top, client_width, client_height,
-                        rgb);
+                        extent.width, extent.height, rgb);
 }
 
 void DestroyForm(int form) { js_destroy_form(form); }
 void ShowForm(int form) { js_show_form(form); }
 
-void AddNative(int form, bool is_edit, std::string_view text, int left, int top, int width,
-               int height, std::int32_t rgb) {
-  js_add_native(form, is_edit ? 1 : 0, text.data(), SizeOf(text), left, top, width, height, rgb);
+void AddNative(int form, bool is_edit, std::string_view name, std::string_view text, int left,
+               int top, int width, int height, std::int32_t rgb) {
+  js_add_native(form, is_edit ? 1 : 0, name.data(), SizeOf(name), text.data(), SizeOf(text), left,
+                top, width, height, rgb);
 }
 
 void PlaceNative(int form, int index, int left, int top, int width, int height) {
@@ -138,6 +145,11 @@ int TextWidth(int form, std::string_view text) {
 }
 
 int LineHeight(int form) { return js_line_height(form); }
+
+void ShowLabelText(int form, int index, std::string_view caption, int left, int top, int width,
+                   int height) {
+  js_show_label_text(form, index, caption.data(), SizeOf(caption), left, top, width, height);
+}
 
 void DrawPicture(int form, int left, int top, int width, int height, const std::uint32_t* bits,
                  int clip_left, int clip_top, int clip_width, int clip_height) {

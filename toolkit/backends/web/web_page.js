@@ -4,6 +4,12 @@
 // markup.
 var AimclickPage = (() => {
   const FONT = '12px "Aimclick Sans", sans-serif';
+  // How much of a window's title bar stays on the page, to drag it back by.
+  const GRIP = 40;
+  // A new score is said at most this often: the box changes with every hit and every tick,
+  // faster than a screen reader can say it, and its polite announcements would queue up and
+  // fall ever further behind the game. The latest score is always said in the end.
+  const SAY_SCORE_EVERY_MS = 5000;
   const forms = new Map();
   const countdowns = new Map();
   let nextForm = 1;
@@ -14,6 +20,44 @@ var AimclickPage = (() => {
     const made = document.createElement(tag);
     if (className) made.className = className;
     if (parent) parent.appendChild(made);
+    return made;
+  }
+
+  // What each part of a window, of the report and of the end notice is to a screen reader,
+  // in one place, so that markup made beforehand for the same parts can carry the same. (How
+  // a finger acts on them, touch-action, is the style's: web_page.css.)
+  const MARKUP = {
+    // A <section> with a name: a region of the page, named by its caption.
+    window: (caption) => ({'aria-label': caption}),
+    closeBox: () => ({'aria-label': 'Close'}),
+    icon: () => ({alt: ''}),
+    // The controls drawn on it have texts of their own elements (labelText).
+    surface: () => ({'aria-hidden': 'true'}),
+    // A native control's name is its caption, or where the page names the control (an
+    // element of id NAME-name) that; the page may describe it too (NAME-description).
+    native: (name) => {
+      const markup = {};
+      const named = document.getElementById(name + '-name');
+      if (named) markup['aria-label'] = named.textContent;
+      if (document.getElementById(name + '-description')) {
+        markup['aria-describedby'] = name + '-description';
+      }
+      return markup;
+    },
+    // A label's caption as text where the label shows; a new caption is said when the
+    // reader is free.
+    labelText: () => ({'aria-live': 'polite', 'aria-atomic': 'true'}),
+    // Where a box's new text from the program is said (SAY_SCORE_EVERY_MS).
+    announcer: () => ({role: 'status', 'aria-atomic': 'true'}),
+    report: () => ({role: 'alertdialog', 'aria-labelledby': 'tk-report-title',
+                    'aria-describedby': 'tk-report-text'}),
+    reportIcon: () => ({'aria-hidden': 'true'}),
+    ended: () => ({role: 'alert'}),
+  };
+
+  function markUp(made, part, detail) {
+    const markup = MARKUP[part](detail);
+    for (const name of Object.keys(markup)) made.setAttribute(name, markup[name]);
     return made;
   }
 
@@ -56,6 +100,70 @@ var AimclickPage = (() => {
     form.window.style.top = top + 'px';
   }
 
+  // A window's corner at (left, top) of the page, moved back as far as needed for GRIP pixels
+  // of its title bar to stay on it.
+  function keepOnPage(form, left, top) {
+    const area = desktop().getBoundingClientRect();
+    const within = (at, size) => Math.max(0, Math.min(at, size - GRIP));
+    form.window.style.left = within(left, area.width) + 'px';
+    form.window.style.top = within(top, area.height) + 'px';
+  }
+
+  // The frame around the client area: the title bar, the border and the edges, in the
+  // window's own pixels.
+  function frameOf(form) {
+    const style = getComputedStyle(form.window);
+    const across = ['paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth']
+                       .reduce((sum, side) => sum + parseFloat(style[side]), 0);
+    return {width: across, height: form.window.offsetHeight - form.client.offsetHeight};
+  }
+
+  // The window drawn `zoom` times its size, all of it alike: the form keeps its own pixels,
+  // and the canvas takes the screen's.
+  function zoomWindow(form, zoom) {
+    form.zoom = zoom;
+    form.window.style.transform = zoom === 1 ? '' : `scale(${zoom})`;
+    fitCanvas(form);
+  }
+
+  // How far a window filling the page must be scaled down for everything its controls cover
+  // to stay in view: 1 where the page holds it all.
+  function fitZoom(form) {
+    const area = desktop().getBoundingClientRect();
+    const frame = frameOf(form);
+    const zoom = Math.min(1, area.width / (form.extent.width + frame.width),
+                          area.height / (form.extent.height + frame.height));
+    // A shade smaller, so that rounding never makes the window larger than the page (which a
+    // phone's browser would then zoom out to show).
+    return zoom === 1 ? 1 : Math.floor(zoom * 10000) / 10000;
+  }
+
+  // The window fills the page, scaled down (fitZoom) where the page is too small for it.
+  function fillPage(form) {
+    const area = desktop().getBoundingClientRect();
+    const frame = frameOf(form);
+    const zoom = fitZoom(form);
+    form.window.style.left = '0px';
+    form.window.style.top = '0px';
+    form.client.style.width = Math.max(1, Math.floor(area.width / zoom - frame.width)) + 'px';
+    form.client.style.height = Math.max(1, Math.floor(area.height / zoom - frame.height)) + 'px';
+    zoomWindow(form, zoom);
+  }
+
+  // After the page changed size (a turned phone, a resized browser, its zoom): a window that
+  // fills the page fills it again, any other keeps some of its title bar on it.
+  function followPage() {
+    for (const form of forms.values()) {
+      if (form.window.hidden) continue;
+      if (form.restore) {
+        fillPage(form);
+      } else {
+        keepOnPage(form, form.window.offsetLeft, form.window.offsetTop);
+      }
+    }
+  }
+  window.addEventListener('resize', followPage);
+
   // Follows a drag of the primary button from `event` on `handle` with `move(dx, dy)`.
   function drag(handle, event, move) {
     const startX = event.clientX;
@@ -78,13 +186,7 @@ var AimclickPage = (() => {
       if (event.button !== 0 || event.target.closest('button')) return;
       const left = form.window.offsetLeft;
       const top = form.window.offsetTop;
-      // Some of the title bar stays on the page, to drag it back by.
-      const area = desktop().getBoundingClientRect();
-      const within = (at, size) => Math.max(0, Math.min(at, size - 40));
-      drag(bar, event, (dx, dy) => {
-        form.window.style.left = within(left + dx, area.width) + 'px';
-        form.window.style.top = within(top + dy, area.height) + 'px';
-      });
+      drag(bar, event, (dx, dy) => keepOnPage(form, left + dx, top + dy));
     });
     bar.addEventListener('dblclick', (event) => {
       if (!event.target.closest('button')) toggleMaximized(form);
@@ -95,26 +197,28 @@ var AimclickPage = (() => {
     const style = form.window.style;
     const client = form.client.style;
     if (form.restore) {
-      [style.left, style.top, client.width, client.height] = form.restore;
+      const restore = form.restore;
       form.restore = null;
+      client.width = restore.width;
+      client.height = restore.height;
+      zoomWindow(form, restore.zoom);
+      keepOnPage(form, parseFloat(restore.left), parseFloat(restore.top));
       return;
     }
-    form.restore = [style.left, style.top, client.width, client.height];
-    const area = desktop().getBoundingClientRect();
-    const frame = form.window.getBoundingClientRect();
-    const inner = form.client.getBoundingClientRect();
-    style.left = '0px';
-    style.top = '0px';
-    client.width = Math.floor(area.width - (frame.width - inner.width)) + 'px';
-    client.height = Math.floor(area.height - (frame.height - inner.height)) + 'px';
+    form.restore = {left: style.left, top: style.top, width: client.width, height: client.height,
+                    zoom: form.zoom};
+    fillPage(form);
   }
 
   // The window's frame around the client area resizes it: its right edge, its bottom edge
-  // and the corner between them.
+  // and the corner between them, and a margin outside them (wider for a finger; the style's
+  // .tk-window::after) that reaches the window too.
   function resizeByFrame(form) {
     const edges = (event) => {
       const box = form.window.getBoundingClientRect();
-      return {right: event.clientX >= box.right - 8, bottom: event.clientY >= box.bottom - 8};
+      const edge = 8 * form.zoom;
+      return {right: event.clientX >= box.right - edge,
+              bottom: event.clientY >= box.bottom - edge};
     };
     form.window.addEventListener('pointermove', (event) => {
       if (event.target !== form.window) return;
@@ -127,10 +231,13 @@ var AimclickPage = (() => {
       const at = edges(event);
       const width = form.client.clientWidth;
       const height = form.client.clientHeight;
+      const zoom = form.zoom;
       form.restore = null;
       drag(form.window, event, (dx, dy) => {
-        if (at.right) form.client.style.width = Math.max(1, width + dx) + 'px';
-        if (at.bottom) form.client.style.height = Math.max(1, height + dy) + 'px';
+        if (at.right) form.client.style.width = Math.max(1, Math.round(width + dx / zoom)) + 'px';
+        if (at.bottom) {
+          form.client.style.height = Math.max(1, Math.round(height + dy / zoom)) + 'px';
+        }
       });
     });
   }
@@ -168,12 +275,12 @@ var AimclickPage = (() => {
   }
 
   // The canvas follows the client area, which the user may resize, in the screen's own pixels
-  // (so text stays sharp where a pixel of the page is several of the screen's); the form
-  // paints in the page's pixels. All of it is painted anew.
+  // (so text stays sharp where a pixel of the page is several of the screen's, or the window
+  // is scaled down); the form paints in its own pixels. All of it is painted anew.
   function fitCanvas(form) {
     const width = form.client.clientWidth;
     const height = form.client.clientHeight;
-    const scale = window.devicePixelRatio || 1;
+    const scale = (window.devicePixelRatio || 1) * form.zoom;
     if (form.width === width && form.height === height && form.scale === scale) return;
     Object.assign(form, {width, height, scale});
     form.canvas.width = Math.round(width * scale);
@@ -201,7 +308,8 @@ var AimclickPage = (() => {
     let pressed = null;
     const at = (event) => {
       const box = canvas.getBoundingClientRect();
-      return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+      return [Math.floor((event.clientX - box.left) / form.zoom),
+              Math.floor((event.clientY - box.top) / form.zoom)];
     };
     canvas.addEventListener('pointerdown', (event) => {
       event.preventDefault();  // the focus stays where it is, as on the desktop
@@ -246,6 +354,28 @@ var AimclickPage = (() => {
     } else {
       native.addEventListener('click', () => _aimclick_click(form.id, index));
     }
+  }
+
+  // Says the box's text in the window's announcer: at once when nothing was said for
+  // SAY_SCORE_EVERY_MS, else once that time is up, then its text of that moment.
+  function sayText(form, box) {
+    const say = () => {
+      const name = box.getAttribute('aria-label');
+      form.announcer.textContent = (name ? name + ': ' : '') + box.value;
+    };
+    form.unsaid = box;
+    if (form.saying) return;
+    const next = () => {
+      const unsaid = form.unsaid;
+      form.unsaid = null;
+      if (!unsaid || ended) {
+        form.saying = 0;
+        return;
+      }
+      say();
+      form.saying = setTimeout(next, SAY_SCORE_EVERY_MS);
+    };
+    next();
   }
 
   // Answers the open report `dialog`; a late event of one already answered is ignored (its
@@ -293,20 +423,19 @@ var AimclickPage = (() => {
     },
 
     openErrorReport(title, text, details, copy) {
-      const dialog = element('dialog', 'tk-report', document.body);
-      dialog.setAttribute('aria-labelledby', 'tk-report-title');
+      const dialog = markUp(element('dialog', 'tk-report', document.body), 'report');
       const bar = element('header', 'tk-title', dialog);
-      const caption = element('span', 'tk-caption', bar);
+      const caption = element('h2', 'tk-caption', bar);
       caption.id = 'tk-report-title';
       caption.textContent = title;
-      const close = element('button', 'tk-close', bar);
+      const close = markUp(element('button', 'tk-close', bar), 'closeBox');
       close.type = 'button';
-      close.setAttribute('aria-label', 'Close');
       close.textContent = '\u00d7';
       close.addEventListener('click', () => closeReport(dialog, 'cancel'));
       const body = element('div', 'tk-report-body', dialog);
-      element('span', 'tk-report-icon', body).setAttribute('aria-hidden', 'true');
+      markUp(element('span', 'tk-report-icon', body), 'reportIcon');
       const message = element('p', 'tk-report-text', body);
+      message.id = 'tk-report-text';
       message.textContent = text;
       if (details) {
         const more = element('details', 'tk-report-details', dialog);
@@ -347,8 +476,7 @@ var AimclickPage = (() => {
       for (const id of [...countdowns.keys()]) this.stopCountdown(id);
       this.dropErrorReport();
       for (const form of forms.values()) form.window.hidden = true;
-      const notice = element('section', 'tk-ended', desktop());
-      notice.setAttribute('role', 'alert');
+      const notice = markUp(element('section', 'tk-ended', desktop()), 'ended');
       const name = this.applicationName();
       element('p', '', notice).textContent =
           status === 0 ? `${name} has ended.` : `${name} has ended with status ${status}.`;
@@ -359,19 +487,16 @@ var AimclickPage = (() => {
       again.focus();
     },
 
-    createForm(caption, left, top, width, height, rgb) {
+    createForm(caption, left, top, width, height, extentWidth, extentHeight, rgb) {
       const id = nextForm++;
-      const window = element('section', 'tk-window', desktop());
+      const window = markUp(element('section', 'tk-window', desktop()), 'window', caption);
       window.hidden = true;
-      window.setAttribute('aria-label', caption);
       const bar = element('header', 'tk-title', window);
-      const icon = element('img', 'tk-icon', bar);
+      const icon = markUp(element('img', 'tk-icon', bar), 'icon');
       icon.src = 'icons/aimclick-16.png';
-      icon.alt = '';
-      element('span', 'tk-caption', bar).textContent = caption;
-      const close = element('button', 'tk-close', bar);
+      element('h2', 'tk-caption', bar).textContent = caption;
+      const close = markUp(element('button', 'tk-close', bar), 'closeBox');
       close.type = 'button';
-      close.setAttribute('aria-label', 'Close');
       close.textContent = '\u00d7';
       close.addEventListener('click', () => _aimclick_close(id));
       const client = element('div', 'tk-client', window);
@@ -379,9 +504,12 @@ var AimclickPage = (() => {
       client.style.height = height + 'px';
       const background = colour(rgb, getComputedStyle(client).backgroundColor || '#f0f0f0');
       client.style.backgroundColor = background;
-      const canvas = element('canvas', 'tk-surface', client);
+      const canvas = markUp(element('canvas', 'tk-surface', client), 'surface');
+      const announcer = markUp(element('p', 'tk-unseen', window), 'announcer');
       const form = {id, left, top, window, client, canvas, context: canvas.getContext('2d'),
-                    natives: [], background, dirty: null, frame: 0, restore: null,
+                    natives: [], labels: [], announcer, unsaid: null, saying: 0, background,
+                    dirty: null, frame: 0, restore: null, zoom: 1,
+                    extent: {width: extentWidth, height: extentHeight},
                     width: 0, height: 0, scale: 0, scratch: null};
       forms.set(id, form);
       moveByTitle(form, bar);
@@ -398,18 +526,24 @@ var AimclickPage = (() => {
       if (!form) return;
       forms.delete(id);
       if (form.frame) cancelAnimationFrame(form.frame);
+      clearTimeout(form.saying);
       form.window.remove();
     },
 
+    // On a touch screen too small for the form, the window opens filling the page, scaled
+    // down to fit (fillPage): nothing of it could be reached otherwise, as a page on a phone
+    // neither scrolls nor zooms out here.
     showForm(id) {
       const form = forms.get(id);
       form.window.hidden = false;
       placeWindow(form);
+      if (matchMedia('(pointer: coarse)').matches && fitZoom(form) < 1) toggleMaximized(form);
     },
 
-    addNative(id, isEdit, text, left, top, width, height, rgb) {
+    addNative(id, isEdit, name, text, left, top, width, height, rgb) {
       const form = forms.get(id);
-      const native = element(isEdit ? 'input' : 'button', 'tk-native', form.client);
+      const native = markUp(element(isEdit ? 'input' : 'button', 'tk-native', form.client),
+                            'native', name);
       if (isEdit) {
         native.type = 'text';
         native.value = text;
@@ -435,9 +569,11 @@ var AimclickPage = (() => {
     },
 
     writeText(id, index, text) {
-      const box = forms.get(id).natives[index];
+      const form = forms.get(id);
+      const box = form.natives[index];
       box.value = text;
       box.setSelectionRange(text.length, text.length);
+      sayText(form, box);
     },
 
     focus(id, index) {
@@ -457,6 +593,16 @@ var AimclickPage = (() => {
 
     textWidth(id, text) {
       return Math.ceil(forms.get(id).context.measureText(text).width);
+    },
+
+    showLabelText(id, index, caption, left, top, width, height) {
+      const form = forms.get(id);
+      const text = form.labels[index] ||
+                   (form.labels[index] = markUp(element('p', 'tk-label-text', form.client),
+                                                'labelText'));
+      Object.assign(text.style, {left: left + 'px', top: top + 'px', width: width + 'px',
+                                 height: height + 'px'});
+      text.textContent = caption;
     },
 
     lineHeight(id) {
