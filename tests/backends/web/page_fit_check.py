@@ -112,13 +112,18 @@ def main(site: Path) -> int:
         for size in ((1280, 800), (390, 844)):
             browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": False})
-            wait(lambda: page.script("return innerWidth;") == size[0], 5, "the page to shrink")
-            shown = page.script("const r = document.querySelector('.tk-title')"
-                                ".getBoundingClientRect(); return [r.left, r.top, r.right,"
-                                " r.bottom];")
-            check(shown[0] < size[0] - 20 and shown[1] < size[1] - 20 and shown[2] > 20
-                  and shown[3] > 0, f"the title bar of a window dragged right on 1920 x 1080 "
-                  f"stays on a page of {size[0]} x {size[1]} ({shown})")
+
+            def on_page():
+                shown = page.script("const r = document.querySelector('.tk-title')"
+                                    ".getBoundingClientRect(); return innerWidth === arguments[0]"
+                                    " && [r.left, r.top, r.right, r.bottom];", size[0])
+                return shown if shown and shown[0] < size[0] - 20 and shown[1] < size[1] - 20 \
+                    and shown[2] > 20 and shown[3] > 0 else None
+
+            shown = wait(on_page, 5, f"the title bar of a window dragged right on 1920 x 1080 "
+                         f"to be on a page of {size[0]} x {size[1]}")
+            check(True, f"the title bar of a window dragged right on 1920 x 1080 stays on a page "
+                  f"of {size[0]} x {size[1]} ({shown})")
         for click in (1, 2):  # on the part of the title bar on the page
             for kind in ("mousePressed", "mouseReleased"):
                 browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
