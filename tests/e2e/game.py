@@ -8,9 +8,9 @@ the error report.
         assert game.score() == "1"
 
 Places are given in the layout's pixels; game.px() turns them into the display's, which are
-`display.scale` times larger. Where the display shows no native child windows (Wayland), the
-target is found by its aqua face on screen. On a display of Windows programs (wine.py) the
-game is the Windows build's aimclick.exe.
+`display.scale` times larger (rounded, where that is a fraction). Where the display shows no
+native child windows (Wayland), the target is found by its aqua face on screen. On a display
+of Windows programs (wine.py) the game is the Windows build's aimclick.exe.
 """
 
 from __future__ import annotations
@@ -81,13 +81,14 @@ REPORT_LINE = "---------------------------\n"
 Place = TypeVar("Place", Rect, tuple, int)
 
 
-def scaled(place: Place, scale: int) -> Place:
+def scaled(place: Place, scale: float) -> Place:
     """A place, size or point of the layout in the pixels of a display of that scale."""
     if isinstance(place, Rect):
-        return Rect(place.x * scale, place.y * scale, place.width * scale, place.height * scale)
+        return Rect(*(round(value * scale) for value in
+                      (place.x, place.y, place.width, place.height)))
     if isinstance(place, tuple):
-        return tuple(value * scale for value in place)
-    return place * scale
+        return tuple(round(value * scale) for value in place)
+    return round(place * scale)
 
 
 def programs(display: Display) -> tuple[Path, Path]:
@@ -111,7 +112,6 @@ class Game:
     def __init__(self, display: Display, argv: Optional[list[str]] = None,
                  startup_timeout: float = 10.0):
         self.display = display
-        self.scale = display.scale
         self.app: App = display.launch(argv or [str(programs(display)[0])])
         self.window: Window = self.app.wait_window(TITLE, startup_timeout)
         # The Windows program's task bar window bears the report's title too, and is there
@@ -122,11 +122,19 @@ class Game:
     @classmethod
     def start(cls, display: Display, argv: Optional[list[str]] = None,
               startup_timeout: float = 10.0, size: tuple[int, int] = WIDE) -> Game:
-        """Launched, then widened so that every control and the play area's edges show."""
+        """Launched, then widened so that every control and the play area's edges show; on a
+        screen smaller than the form the window fills it already, showing them."""
         game = cls(display, argv, startup_timeout)
-        game.window.resize(*game.px(size))
-        game.wait_painted(size)
+        game.widen(size)
         return game
+
+    def widen(self, size: tuple[int, int] = WIDE) -> None:
+        if self.display.fits_screen:
+            inner = self.window.geometry()
+            size = (int(inner.width / self.display.scale), int(inner.height / self.display.scale))
+        else:
+            self.window.resize(*self.px(size))
+        self.wait_painted(size)
 
     def wait_painted(self, size: tuple[int, int], timeout: float = 5.0) -> None:
         """Waits until the program has painted its client area of `size`: until then the X
@@ -148,7 +156,17 @@ class Game:
 
     def px(self, place: Place) -> Place:
         """A place, size or point of the layout in the display's pixels."""
-        return scaled(place, self.scale)
+        return scaled(place, self.display.scale)
+
+    def blend(self) -> int:
+        """How many screen pixels at each edge of what the form shows may blend it with what
+        lies beside it: none at a whole scale; at a fraction an edge falls inside a pixel, and
+        rounding the place to whole pixels may miss it by one more."""
+        return 0 if float(self.display.scale).is_integer() else 2
+
+    def around(self, place: Rect) -> Rect:
+        """A place of the layout in the display's pixels, with its blended edges."""
+        return self.px(place).inset(-self.blend())
 
     def select_box(self) -> None:
         """Clicks into the score box and selects all its text, so that typing replaces it."""
@@ -229,7 +247,7 @@ class Game:
 
         def settled() -> Optional[Rect]:
             face = look()
-            limit = self.px(TARGET_START)
+            limit = self.around(TARGET_START)
             one = (face is not None and face.width <= limit.width and
                    face.height <= limit.height and face != unlike)
             return face if one and look() == face else None
@@ -318,7 +336,7 @@ def reference_label(display: Display, caption: str) -> Frame:
     """The label's line as the game's window draws `caption`, from the reference program."""
     reference = Game(display, [str(programs(display)[1]), caption])
     try:
-        reference.window.resize(*reference.px(WIDE))
+        reference.widen()
         previous = None
 
         def drawn() -> Optional[Frame]:

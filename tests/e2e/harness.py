@@ -270,8 +270,12 @@ class Display:
     What a display can do, for checks that depend on it:"""
 
     description = "X11 (Xvfb, openbox)"
-    # Device pixels per pixel of a program's layout.
+    # Device pixels per pixel of a program's layout (a fraction where the window is scaled to
+    # fit a page).
     scale = 1
+    # A window opens filling the screen, scaled down to show all its controls: the screen is
+    # smaller than the form (a phone's page).
+    fits_screen = False
     # The window manager puts a window where the program asks.
     places_windows = True
     # Programs' windows are X windows whose properties xprop reads.

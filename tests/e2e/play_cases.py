@@ -21,7 +21,7 @@ def click_on_the_aqua_target_scores_one_and_moves_it(display: Display) -> None:
         check_equal(game.score(), "1", "score after one hit")
         return
     face = game.wait_face()
-    check(face.within(game.px(TARGET_START)),
+    check(face.within(game.around(TARGET_START)),
           f"the aqua target lies at its stored place {game.px(TARGET_START)}, found {face}")
     game.window.click(*face.center)
     try:
@@ -29,18 +29,22 @@ def click_on_the_aqua_target_scores_one_and_moves_it(display: Display) -> None:
     except TimeoutError as timeout:
         raise AssertionError(f"{timeout}; the target's window lies at {game.target()}, the box "
                              f"reads {game.score()!r}") from None
-    check(new_face.within(game.px(TARGET_REACH)),
+    check(new_face.within(game.around(TARGET_REACH)),
           f"the target jumped outside 0..{TARGET_POSITIONS - 1}: {new_face}")
-    check(new_face.within(game.target()), f"aqua at {new_face} is not the target {game.target()}")
+    check(new_face.within(game.target().inset(-game.blend())),
+          f"aqua at {new_face} is not the target {game.target()}")
     check_equal(game.score(), "1", "score after one hit")
 
 
 @case
 def a_whole_interval_without_a_hit_costs_three_and_fills_the_play_area(display: Display) -> None:
     game = Game.start(display)
-    game.window.toggle_maximized()
-    wait_until(lambda: game.window.geometry().width > game.px(WIDE)[0] + 100, 5.0,
-               "the window to maximise")
+    if display.fits_screen:
+        note(f"{display.description}: the window fills the screen already")
+    else:
+        game.window.toggle_maximized()
+        wait_until(lambda: game.window.geometry().width > game.px(WIDE)[0] + 100, 5.0,
+                   "the window to maximise")
     game.hit()  # 1, and the clock starts
     game.wait_fill()
     check_equal(game.score(), "-2", "score after a hit and a whole interval without one")
@@ -53,16 +57,24 @@ def a_whole_interval_without_a_hit_costs_three_and_fills_the_play_area(display: 
              "taken where the layout puts them, the target where its face shows")
     natives = game.natives()
     play_area = game.px(PLAY_AREA)
-    over_the_play_area = natives + [game.px(LABEL)]
+    blend = game.blend()
+    if blend:
+        note(f"{display.description}: at a scale of {display.scale:.3f} each edge may show "
+             f"a blend of both sides in {blend} pixels, left out of the colours compared")
+    over_the_play_area = [place.inset(-blend) for place in natives + [game.px(LABEL)]]
 
-    filled = frame.covered(over_the_play_area, PURPLE).crop(play_area)
-    area = play_area.width * play_area.height
+    filled = frame.covered(over_the_play_area, PURPLE).crop(play_area.inset(blend))
+    area = filled.width * filled.height
     check(filled.rgb == bytes(PURPLE) * area,
           f"{area - len(filled.pixels_in(PURPLE, PURPLE))} pixels of the play area around the "
           "controls are not purple")
     rest = frame.covered(over_the_play_area, background)
-    for beyond in (Rect(play_area.right, 0, frame.width - play_area.right, frame.height),
-                   Rect(0, play_area.bottom, play_area.right, frame.height - play_area.bottom)):
+    # A window that fills a page just large enough for the play area shows little or nothing
+    # beyond it.
+    right = min(play_area.right + blend, frame.width)
+    bottom = min(play_area.bottom + blend, frame.height)
+    for beyond in (Rect(right, 0, frame.width - right, frame.height),
+                   Rect(0, bottom, right, frame.height - bottom)):
         part = rest.crop(beyond)
         check(part.rgb == bytes(background) * (beyond.width * beyond.height),
               f"{beyond} beyond the play area does not show the background {background}")
@@ -70,7 +82,7 @@ def a_whole_interval_without_a_hit_costs_three_and_fills_the_play_area(display: 
     # The box, both buttons and the target stay above the purple, and so does the label's text.
     # (The rounded corners of the buttons show what lies beneath them.)
     for place in natives:
-        check(not frame.crop(place.inset(3)).pixels_in(PURPLE, PURPLE),
+        check(not frame.crop(place.inset(3 + blend)).pixels_in(PURPLE, PURPLE),
               f"purple shows through the native control at {place}")
     if shows_aqua(display):
         check(target_on_screen(frame.crop(target)) is not None, "the target's aqua face is hidden")

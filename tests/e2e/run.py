@@ -5,11 +5,12 @@
 runs every case, or those whose names contain one of the NAMEs, on each display KIND in
 DISPLAYS: X11 on Xvfb under openbox, Wayland and XWayland under weston, and X11 at scale 2,
 the release build's game on each unless some are given; and, only when asked for, `wine`,
-the Windows build's aimclick.exe under Wine on Xvfb under openbox, and `web`, the web build's
-site in headless Chromium (web.py). Each case starts its own game; whatever it leaves
-running is stopped by process id before the next one. A failing case leaves a screenshot of
-the whole display in build/e2e-failures/<kind>-<case>.png. Each display ends with a line of
-its results and its time. Cases that fail run once more on a fresh display of the same kind,
+the Windows build's aimclick.exe under Wine on Xvfb under openbox, `web`, the web build's
+site in headless Chromium (web.py), and `web-phone`, the same on a phone's page, touched.
+Each case starts its own game; whatever it leaves running is stopped by process id before
+the next one. A failing case leaves a screenshot of the whole display in
+build/e2e-failures/<kind>-<case>.png. Each display ends with a line of its results and its
+time. Cases that fail run once more on a fresh display of the same kind,
 and fail only when they fail there too; the output says how many passed only the second
 time. The last line of the output is "N passed, M failed" over all displays; the exit status
 is 1 when any case failed. Asked for `wine` alone in a build without aimclick.exe (no
@@ -29,7 +30,7 @@ from game import EXECUTABLE, LABEL_REFERENCE, WINDOWS_EXECUTABLE, WINDOWS_LABEL_
 from harness import Display, ScaledDisplay, exit_on_terminate
 from suite import CASES, Case
 from wayland import WaylandDisplay, XWaylandDisplay
-from web import SITE, WebDisplay
+from web import SITE, WebDisplay, WebPhoneDisplay
 from wine import PROBE, WineDisplay
 
 # Importing a module registers its cases, in this order.
@@ -42,11 +43,12 @@ DISPLAYS: dict[str, Callable[[], Display]] = {
     "x11-scale2": lambda: ScaledDisplay(2),
     "wine": WineDisplay,
     "web": WebDisplay,
+    "web-phone": WebPhoneDisplay,
 }
 # The programs each display runs, and the displays that run when none is asked for.
 PROGRAMS = {kind: (EXECUTABLE, LABEL_REFERENCE) for kind in DISPLAYS}
 PROGRAMS["wine"] = (WINDOWS_EXECUTABLE, WINDOWS_LABEL_REFERENCE, PROBE)
-PROGRAMS["web"] = (SITE / "index.html", SITE / "aimclick.wasm")
+PROGRAMS["web"] = PROGRAMS["web-phone"] = (SITE / "index.html", SITE / "aimclick.wasm")
 DEFAULT_KINDS = ["x11", "wayland", "xwayland", "x11-scale2"]
 SKIPPED = 77
 

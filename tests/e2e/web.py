@@ -9,6 +9,12 @@ The site is the web preset's (build/web/site). A page has no window manager: its
 not X windows, no key closes them (close() clicks the close box), and what a desktop reads
 from window properties (state, icon, icon name) a page says in its markup and manifest
 instead, which web_identity() reads.
+
+    with WebPhoneDisplay() as display:   # the same site on a phone's page, touched
+
+A phone's page (WebPhoneDisplay) is 390 x 844 at 3 screen pixels to each, upright, with touch
+input through the DevTools protocol; the window opens filling it, scaled down, so the
+display's scale is a fraction. Its screen is the screenshot's, in the phone's own pixels.
 """
 
 from __future__ import annotations
@@ -37,6 +43,7 @@ REFERENCE_BUILD = WEB_BUILD / "tests" / "e2e"
 REFERENCE = "/reference/"
 REFERENCE_PAGE = """<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><meta name="application-name" content="aimclick">
+<meta name="viewport" content="width=device-width, initial-scale=1">
 <base href="../"><link rel="stylesheet" href="aimclick.css"></head>
 <body><main id="desktop"></main>
 <script>var Module = {arguments: [new URLSearchParams(location.search).get("caption")]};</script>
@@ -134,6 +141,10 @@ def png_frame(data: bytes) -> Frame:
 class WebDisplay(Display):
     """Headless Chromium showing the site; its viewport is the screen."""
 
+    # Screen pixels per CSS pixel, and whether the page is a phone's, touched.
+    device_ratio = 1
+    phone = False
+
     description = "Chromium (headless, the web site)"
     places_windows = True
     x_properties = False
@@ -161,14 +172,18 @@ class WebDisplay(Display):
         self._server = serve(QuietSite, str(SITE))
         self.url = f"http://127.0.0.1:{self._server.server_address[1]}/"
         self.browser = start_chromium(self.size, "--disable-background-timer-throttling",
-                                      "--force-device-scale-factor=1", "--hide-scrollbars")
+                                      f"--force-device-scale-factor={self.device_ratio}",
+                                      "--hide-scrollbars")
         self.browser.set_script_timeout(DEFAULT_TIMEOUT)
         self.browser.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": self.url.rstrip("/"),
             "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": self.size[0], "height": self.size[1], "deviceScaleFactor": 1,
-            "mobile": False})
+            "width": self.size[0], "height": self.size[1],
+            "deviceScaleFactor": self.device_ratio, "mobile": self.phone})
+        if self.phone:
+            self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                         {"enabled": True, "maxTouchPoints": 5})
 
     def stop(self) -> None:
         self.stop_apps()
@@ -182,6 +197,16 @@ class WebDisplay(Display):
 
     def script(self, code: str, *arguments):
         return self.browser.execute_script(code, *arguments)
+
+    @property
+    def scale(self) -> float:
+        """Screen pixels per pixel of the form: the screen's per CSS pixel, times the scale of
+        the window on show (1 unless it fills a page too small for it)."""
+        if self.browser is None or not self.fits_screen:
+            return self.device_ratio
+        return self.device_ratio * self.script(
+            "const w = document.querySelector('.tk-window:not([hidden])');"
+            "return w ? w.getBoundingClientRect().width / w.offsetWidth : 1;")
 
     def launch(self, argv: list[str], env: Optional[dict[str, str]] = None) -> App:
         """Opens the site in the page, or the label's reference program with its caption."""
@@ -244,14 +269,34 @@ class WebDisplay(Display):
             "type": kind, "x": x, "y": y, "button": "left", "clickCount": click,
             "buttons": 1 if kind == "mousePressed" else 0})
 
-    def click_at(self, x: int, y: int, count: int = 1) -> None:
-        """Clicks `count` times in a row at a point of the page: a double click for two."""
+    def touch(self, kind: str, *points: tuple[float, float]) -> None:
+        """A finger going down (touchStart), moving or lifting (touchEnd, no points) at
+        points of the screen."""
+        ratio = self.device_ratio
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x / ratio, "y": y / ratio} for x, y in points]})
+
+    def click_at(self, x: float, y: float, count: int = 1) -> None:
+        """Clicks `count` times in a row at a point of the screen: a double click for two. On a
+        phone, taps."""
+        if self.phone:
+            for _ in range(count):
+                self.touch("touchStart", (x, y))
+                self.touch("touchEnd")
+            return
         self.mouse("mouseMoved", x, y)
         for click in range(1, count + 1):
             self.mouse("mousePressed", x, y, click)
             self.mouse("mouseReleased", x, y, click)
 
     def drag(self, start: tuple[int, int], end: tuple[int, int]) -> None:
+        if self.phone:
+            halfway = ((start[0] + end[0]) / 2, (start[1] + end[1]) / 2)
+            self.touch("touchStart", start)
+            self.touch("touchMove", halfway)
+            self.touch("touchMove", end)
+            self.touch("touchEnd")
+            return
         self.mouse("mouseMoved", *start)
         self.mouse("mousePressed", *start)
         halfway = ((start[0] + end[0]) / 2, (start[1] + end[1]) / 2)
@@ -369,7 +414,8 @@ class WebWindow(Window):
             f"const e = w && (w.matches({json.dumps(selector)}) ? w : w.querySelector("
             f"{json.dumps(selector)})); if (!e) return null; const r = e.getBoundingClientRect();"
             " return [r.left, r.top, r.width, r.height];")
-        return Rect(*(round(value) for value in found)) if found else None
+        ratio = self.display.device_ratio
+        return Rect(*(round(value * ratio) for value in found)) if found else None
 
     def _seen(self, selector: str) -> Rect:
         box = self._box(selector)
@@ -409,7 +455,9 @@ class WebWindow(Window):
         places = self._element(
             "return [...w.querySelectorAll('.tk-native')].map((e) => [e.offsetLeft, e.offsetTop,"
             " e.offsetWidth, e.offsetHeight]);")
-        found = [(WebControl(self, index), Rect(*place)) for index, place in enumerate(places)]
+        scale = self.display.scale
+        found = [(WebControl(self, index), Rect(*(round(value * scale) for value in place)))
+                 for index, place in enumerate(places)]
         return list(reversed(found))
 
     def click(self, x: int, y: int) -> None:
@@ -459,8 +507,9 @@ class WebControl(Window):
         return "edit" if self._control("return e.tagName;") == "INPUT" else "button"
 
     def place(self) -> Rect:
-        return Rect(*self._control("return [e.offsetLeft, e.offsetTop, e.offsetWidth, "
-                                   "e.offsetHeight];"))
+        scale = self.display.scale
+        return Rect(*(round(value * scale) for value in self._control(
+            "return [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight];")))
 
     def click(self, x: int, y: int) -> None:
         place, inner = self.place(), self.window.geometry()
@@ -474,3 +523,17 @@ class WebControl(Window):
         dialog."""
         self._control("e.value = arguments[0]; e.dispatchEvent(new InputEvent('input', "
                       "{bubbles: true}));", text)
+
+
+class WebPhoneDisplay(WebDisplay):
+    """The site on a phone's page: 390 x 844 CSS pixels at 3 screen pixels each, upright, a
+    touch screen. The form is larger than the page, so its window opens filling it, scaled
+    down."""
+
+    description = "Chromium (headless, the web site) on a phone: 390 x 844 at 3, touch"
+    device_ratio = 3
+    phone = True
+    fits_screen = True
+
+    def __init__(self):
+        super().__init__((390, 844))

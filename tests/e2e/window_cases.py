@@ -1,7 +1,7 @@
 """The window on the desktop: how it opens, and how closing it ends the game."""
 
-from game import (APPLICATION_TITLE, BOX, ICON_SIZES, START_AT, START_BUTTON, TARGET_START, TITLE,
-                  Game)
+from game import (APPLICATION_TITLE, BOX, ICON_SIZES, PLAY_AREA, START_AT, START_BUTTON,
+                  TARGET_START, TITLE, Game)
 from harness import Display, Rect, wait_until
 from suite import case, check, check_equal, note
 
@@ -12,14 +12,26 @@ def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Di
     window = game.window
     check_equal(window.title(), TITLE, "title")
     outer, inner = window.placed_outer(), window.geometry()
-    if display.places_windows:
+    if display.fits_screen:
+        note(f"{display.description}: the screen is smaller than the form, so the window "
+             f"opens filling it, scaled by {display.scale:.3f}; checked that it does, that "
+             "everything the controls cover shows, and that the box has the focus")
+        shot = display.screenshot()
+        screen = Rect(0, 0, shot.width, shot.height)
+        check(outer.within(screen) and (outer.x, outer.y) == (0, 0),
+              f"the window {outer} does not fill the screen {screen}")
+        check(game.px(PLAY_AREA).moved(inner.x, inner.y).within(screen) and
+              game.px(START_BUTTON).moved(inner.x, inner.y).within(screen),
+              f"the play area or the start button lies beyond the screen {screen}")
+    elif display.places_windows:
         check_equal((outer.x, outer.y), game.px((START_AT.x, START_AT.y)), "outer top-left corner")
     else:
         note(f"{display.description}: the compositor places windows, so the outer corner "
              f"{START_AT.x}, {START_AT.y} cannot be asked for; checked that all of it shows")
         check(outer.within(Rect(0, 0, *display.size)), f"the window {outer} leaves the screen")
-    check_equal((inner.width, inner.height), game.px((START_AT.width, START_AT.height)),
-                "client size")
+    if not display.fits_screen:
+        check_equal((inner.width, inner.height), game.px((START_AT.width, START_AT.height)),
+                    "client size")
     if display.window_states:
         check(not any("MAXIMIZED" in state for state in window.states()), "opens maximised")
     if display.x_properties:
@@ -39,10 +51,12 @@ def opens_as_form1_at_its_place_with_its_icon_and_the_score_selected(display: Di
         check_equal([(place.x, place.y) for _, place in window.children()],
                     [game.px((place.x, place.y)) for place in (START_BUTTON, TARGET_START, BOX)],
                     "native windows' corners, topmost first")
-    # The narrow view shows only the empty play area: the background and nothing drawn on it.
-    frame = window.capture()
-    colours = {frame.rgb[at:at + 3] for at in range(0, len(frame.rgb), 3)}
-    check_equal(len(colours), 1, "colours in the narrow view before the first tick")
+    if not display.fits_screen:
+        # The narrow view shows only the empty play area: the background and nothing drawn on
+        # it.
+        frame = window.capture()
+        colours = {frame.rgb[at:at + 3] for at in range(0, len(frame.rgb), 3)}
+        check_equal(len(colours), 1, "colours in the narrow view before the first tick")
     # The box has the focus with its "0" selected, so Ctrl+C alone copies the score.
     check_equal(display.clipboard_after(lambda: display.key("ctrl+c")), "0",
                 "text copied from the focused box at start")

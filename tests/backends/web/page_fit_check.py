@@ -80,7 +80,8 @@ def main(site: Path) -> int:
                   f"{name}: all that the controls cover shows ({EXTENT[0] * zoom:.1f} x "
                   f"{EXTENT[1] * zoom:.1f} from {left:.1f}, {top:.1f})")
             pixels, css = shape["canvas"][:2], shape["canvas"][2:]
-            check(pixels == [round(side * zoom * ratio) for side in css],
+            # (The zoom read back is rounded, so a pixel either way.)
+            check(all(abs(have - side * zoom * ratio) <= 1 for have, side in zip(pixels, css)),
                   f"{name}: the canvas has the screen's pixels ({pixels} for {css} at "
                   f"{zoom:.3f} x {ratio})")
 

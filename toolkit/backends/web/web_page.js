@@ -100,29 +100,39 @@ var AimclickPage = (() => {
     form.window.style.top = top + 'px';
   }
 
+  // Where the window's corner lies on the page, in the page's pixels.
+  function cornerOf(form) {
+    const area = desktop().getBoundingClientRect();
+    const box = form.window.getBoundingClientRect();
+    return {left: box.left - area.left, top: box.top - area.top};
+  }
+
   // A window's corner at (left, top) of the page, moved back as far as needed for GRIP pixels
-  // of its title bar to stay on it.
+  // of its title bar to stay on it. (A scaled window's own lengths are scaled too.)
   function keepOnPage(form, left, top) {
     const area = desktop().getBoundingClientRect();
     const within = (at, size) => Math.max(0, Math.min(at, size - GRIP));
-    form.window.style.left = within(left, area.width) + 'px';
-    form.window.style.top = within(top, area.height) + 'px';
+    form.window.style.left = within(left, area.width) / form.zoom + 'px';
+    form.window.style.top = within(top, area.height) / form.zoom + 'px';
   }
 
-  // The frame around the client area: the title bar, the border and the edges, in the
-  // window's own pixels.
+  // The frame around the client area: the title bar and the edges, in the window's own
+  // pixels. (Taken from the style across: a title bar wider than the client area widens the
+  // window.)
   function frameOf(form) {
     const style = getComputedStyle(form.window);
-    const across = ['paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth']
-                       .reduce((sum, side) => sum + parseFloat(style[side]), 0);
+    const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
     return {width: across, height: form.window.offsetHeight - form.client.offsetHeight};
   }
 
-  // The window drawn `zoom` times its size, all of it alike: the form keeps its own pixels,
-  // and the canvas takes the screen's.
+  // The window laid out `zoom` times its size, all of it alike: the form keeps its own pixels,
+  // and the canvas takes the screen's. (Laid out, not transformed: a transformed canvas is
+  // resampled, and a part of it painted again shows seams at its edges.)
   function zoomWindow(form, zoom) {
+    const corner = cornerOf(form);
     form.zoom = zoom;
-    form.window.style.transform = zoom === 1 ? '' : `scale(${zoom})`;
+    form.window.style.zoom = zoom === 1 ? '' : String(zoom);
+    keepOnPage(form, corner.left, corner.top);
     fitCanvas(form);
   }
 
@@ -143,11 +153,10 @@ var AimclickPage = (() => {
     const area = desktop().getBoundingClientRect();
     const frame = frameOf(form);
     const zoom = fitZoom(form);
-    form.window.style.left = '0px';
-    form.window.style.top = '0px';
     form.client.style.width = Math.max(1, Math.floor(area.width / zoom - frame.width)) + 'px';
     form.client.style.height = Math.max(1, Math.floor(area.height / zoom - frame.height)) + 'px';
     zoomWindow(form, zoom);
+    keepOnPage(form, 0, 0);
   }
 
   // After the page changed size (a turned phone, a resized browser, its zoom): a window that
@@ -158,7 +167,8 @@ var AimclickPage = (() => {
       if (form.restore) {
         fillPage(form);
       } else {
-        keepOnPage(form, form.window.offsetLeft, form.window.offsetTop);
+        const corner = cornerOf(form);
+        keepOnPage(form, corner.left, corner.top);
       }
     }
   }
@@ -184,9 +194,8 @@ var AimclickPage = (() => {
   function moveByTitle(form, bar) {
     bar.addEventListener('pointerdown', (event) => {
       if (event.button !== 0 || event.target.closest('button')) return;
-      const left = form.window.offsetLeft;
-      const top = form.window.offsetTop;
-      drag(bar, event, (dx, dy) => keepOnPage(form, left + dx, top + dy));
+      const corner = cornerOf(form);
+      drag(bar, event, (dx, dy) => keepOnPage(form, corner.left + dx, corner.top + dy));
     });
     bar.addEventListener('dblclick', (event) => {
       if (!event.target.closest('button')) toggleMaximized(form);
@@ -194,7 +203,6 @@ var AimclickPage = (() => {
   }
 
   function toggleMaximized(form) {
-    const style = form.window.style;
     const client = form.client.style;
     if (form.restore) {
       const restore = form.restore;
@@ -202,11 +210,12 @@ var AimclickPage = (() => {
       client.width = restore.width;
       client.height = restore.height;
       zoomWindow(form, restore.zoom);
-      keepOnPage(form, parseFloat(restore.left), parseFloat(restore.top));
+      keepOnPage(form, restore.left, restore.top);
       return;
     }
-    form.restore = {left: style.left, top: style.top, width: client.width, height: client.height,
-                    zoom: form.zoom};
+    const corner = cornerOf(form);
+    form.restore = {left: corner.left, top: corner.top, width: client.width,
+                    height: client.height, zoom: form.zoom};
     fillPage(form);
   }
 
@@ -252,14 +261,26 @@ var AimclickPage = (() => {
     const right = Math.min(form.width, dirty.right);
     const bottom = Math.min(form.height, dirty.bottom);
     if (right <= left || bottom <= top) return;
+    // Where a form pixel is not a whole number of the screen's (a window scaled to fit), the
+    // repainted area is widened to whole screen pixels: an edge inside one would blend the
+    // background into what is painted over it, a seam across the picture.
+    const scale = form.scale;
+    const outward = (at, round) => round(at * scale) / scale;
+    const x0 = outward(left, Math.floor);
+    const y0 = outward(top, Math.floor);
+    const x1 = Math.min(outward(right, Math.ceil), form.width);
+    const y1 = Math.min(outward(bottom, Math.ceil), form.height);
     const context = form.context;
     context.save();
     context.beginPath();
-    context.rect(left, top, right - left, bottom - top);
+    context.rect(x0, y0, x1 - x0, y1 - y0);
     context.clip();
     context.fillStyle = form.background;
-    context.fillRect(left, top, right - left, bottom - top);
-    _aimclick_paint(form.id, left, top, right - left, bottom - top);
+    context.fillRect(x0, y0, x1 - x0, y1 - y0);
+    const paintLeft = Math.floor(x0);
+    const paintTop = Math.floor(y0);
+    _aimclick_paint(form.id, paintLeft, paintTop, Math.ceil(x1) - paintLeft,
+                    Math.ceil(y1) - paintTop);
     context.restore();
   }
 
