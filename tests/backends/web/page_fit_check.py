@@ -2,8 +2,8 @@
 desktop's browser zoomed in, the window filling the page keeps everything its controls cover
 in view, scaled down alike where the page is too small, with a canvas of the screen's own
 pixels; a tap or a click on the start button and on the target does what it does on a
-desktop; and after the page changes size no window lies off it and a filling one fills it
-again.
+desktop; after the page changes size no window lies off it and a filling one fills it
+again; and a window narrower than its title bar fills the whole page.
 
     /usr/bin/python3 page_fit_check.py SITE_FOLDER
 
@@ -33,6 +33,8 @@ PAGES = [
     ("desktop at 300 %", 427, 341, 3, False, False),
 ]
 
+WINDOW = ("const r = document.querySelector('.tk-window').getBoundingClientRect();"
+          " return [r.left, r.top, r.right, r.bottom];")
 SHAPE = """
 const w = document.querySelector('.tk-window:not([hidden])');
 const client = w.querySelector('.tk-client').getBoundingClientRect();
@@ -145,6 +147,24 @@ def main(site: Path) -> int:
             shape = wait(filling, 5, f"the filling window to fill {size[0]} x {size[1]}")
             check(True, f"a filling window fills the page once it is {size[0]} x {size[1]} "
                   f"(scaled by {shape['zoom']:.3f})")
+
+        # A window narrower than its title bar fills all of the page too: the title bar's
+        # width counts once.
+        page = Page(browser, url, "", {"width": 1280, "height": 800, "deviceScaleFactor": 1,
+                                      "mobile": False})
+        box = page.script(WINDOW)
+        corner, narrow = (box[2] - 2, box[3] - 2), (box[0] + 3, box[3] - 2)
+        for kind, (x, y) in (("mouseMoved", corner), ("mousePressed", corner),
+                             ("mouseMoved", narrow), ("mouseReleased", narrow)):
+            browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1,
+                "buttons": 1 if kind != "mouseReleased" else 0})
+        client = page.script("return document.querySelector('.tk-client').clientWidth;")
+        page.tap(".tk-title", count=2)
+        box = wait(lambda: (lambda found: found if found[:2] == [0, 0] else None)(
+            [round(side) for side in page.script(WINDOW)]), 5, "the narrow window to fill")
+        check(box == [0, 0, 1280, 800], f"a window {client} px wide fills a page of 1280 x 800 "
+              f"({box})")
     except AssertionError as failure:
         check(False, str(failure))
     finally:
