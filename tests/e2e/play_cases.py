@@ -20,6 +20,10 @@ def click_on_the_aqua_target_scores_one_and_moves_it(display: Display) -> None:
               f"the target jumped outside 0..{TARGET_POSITIONS - 1}: {jumped}")
         check_equal(game.score(), "1", "score after one hit")
         return
+    if game.blend():
+        note(f"{display.description}: at a scale of {display.scale:.3f} the face's edges may "
+             f"blend with what lies beside them, so its place is checked to {game.blend()} "
+             "pixels")
     face = game.wait_face()
     check(face.within(game.around(TARGET_START)),
           f"the aqua target lies at its stored place {game.px(TARGET_START)}, found {face}")
