@@ -138,8 +138,8 @@ def main(site: Path) -> int:
               f"({zoom})")
 
         Page(browser, url, "", PHONE)
-        tap(*(lambda box: ((box[0] + box[2]) / 2, (box[1] + box[3]) / 2))(
-            rect(".tk-native", START_BUTTON)))
+        start = rect(".tk-native", START_BUTTON)
+        tap((start[0] + start[2]) / 2, (start[1] + start[3]) / 2)
         check(hit_once(tap_target()), "phone: a tap on the target is a hit")
         for metrics, name in ((TURNED_PHONE, "landscape"), (PHONE, "portrait")):
             turn(metrics)
