@@ -11,9 +11,10 @@ Each case starts its own game; whatever it leaves running is stopped by process 
 the next one. A failing case leaves a screenshot of the whole display in
 build/e2e-failures/<kind>-<case>.png. Each display ends with a line of its results and its
 time. Cases that fail run once more on a fresh display of the same kind, and fail only when
-they fail there too; the output says how many passed only the second time. The last line of the output is "N passed, M failed" over all displays; the exit status
-is 1 when any case failed. Asked for `wine` alone in a build without aimclick.exe (no
-Windows backend), it says so and ends with status 77, which ctest counts as skipped.
+they fail there too; the output says how many passed only the second time. The last line
+of the output is "N passed, M failed" over all displays; the exit status is 1 when any case
+failed. Asked for `wine` alone in a build without aimclick.exe (no Windows backend), it says
+so and ends with status 77, which ctest counts as skipped.
 """
 
 import argparse

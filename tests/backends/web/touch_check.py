@@ -61,6 +61,22 @@ def main(site: Path) -> int:
     def rect(selector: str, index: int = 0) -> list[float]:
         return browser.execute_script(RECT, selector, index)
 
+    def settled(read, expected, timeout: float = 5):
+        """What `read()` gives once it gives `expected`, or at the end of `timeout`: a drag's
+        last moves may reach the page a frame after the finger lifted."""
+        try:
+            wait(lambda: read() == expected, timeout, "")
+        except AssertionError:
+            pass
+        return read()
+
+    def client_size() -> list[int]:
+        client = rect(".tk-client")
+        return [round(client[2] - client[0]), round(client[3] - client[1])]
+
+    def corner() -> list[int]:
+        return [round(side) for side in rect(".tk-window")[:2]]
+
     def score() -> str:
         return browser.execute_script("return document.querySelector('input.tk-native').value;")
 
@@ -100,18 +116,17 @@ def main(site: Path) -> int:
     try:
         Page(browser, url, "", TABLET)
         window = rect(".tk-window")
-        check([round(side) for side in window[:2]] == list(OPENS_AT),
+        check(corner() == list(OPENS_AT),
               f"tablet: the window opens as laid out at {OPENS_AT} ({window})")
         # The margin outside the lower right corner takes a finger that misses the thin frame.
         finger_drag((window[2] + 6, window[3] + 6), (300, 300))
-        client = rect(".tk-client")
-        grown = [round(client[2] - client[0]), round(client[3] - client[1])]
+        grown = settled(client_size, [CLIENT[0] + 300, CLIENT[1] + 300])
         check(grown == [CLIENT[0] + 300, CLIENT[1] + 300],
               f"tablet: a finger dragging the corner 300 px each way resizes the client area "
               f"from {CLIENT} to {grown}")
         title = rect(".tk-title")
         finger_drag((title[0] + 60, title[1] + 10), (-200, -100))
-        moved = [round(side) for side in rect(".tk-window")[:2]]
+        moved = settled(corner, [OPENS_AT[0] - 200, OPENS_AT[1] - 100])
         check(moved == [OPENS_AT[0] - 200, OPENS_AT[1] - 100],
               f"tablet: a finger dragging the title bar moves the window by -200, -100 "
               f"({moved})")
