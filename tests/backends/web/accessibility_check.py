@@ -147,20 +147,21 @@ def main(site: Path, axe_script: Path) -> int:
                 page.tap(".tk-title", count=2)  # a double click on the title fills the page
                 wait(lambda: page.in_view(".tk-native", START_BUTTON), 5, "the window to fill "
                      "the page")
-            page.tap(".tk-native", START_BUTTON)
-            wait(lambda: "Интервал: 3000 мс " in page.script(
-                "return [...document.querySelectorAll('[aria-live=polite]')]"
-                ".map((e) => e.textContent);"), 5, "the new caption in the live region")
-            check(True, f"{viewport}: the start button's new caption reaches the live region")
             # Each time the score is said.
             page.script("window.said = []; new MutationObserver(() => window.said.push("
                         "performance.now())).observe(document.querySelector('[role=status]'),"
                         " {childList: true, characterData: true, subtree: true});")
+            # The first hit starts the clock, so no tick's miss can come before it.
             page.tap(".tk-native", TARGET)
             wait(lambda: page.script("return document.querySelector('input.tk-native').value")
                  == "1", 5, "the hit to score")
             check(page.script("return document.querySelector('[role=status]').textContent;")
                   == "Score: 1", f"{viewport}: the first new score is said at once")
+            page.tap(".tk-native", START_BUTTON)
+            wait(lambda: "Интервал: 3000 мс " in page.script(
+                "return [...document.querySelectorAll('[aria-live=polite]')]"
+                ".map((e) => e.textContent);"), 5, "the new caption in the live region")
+            check(True, f"{viewport}: the start button's new caption reaches the live region")
             no_violations(page, f"{viewport}, during play")
             # Then it is said at most every SAY_EVERY, and what is said last is the box's text,
             # however fast that changed.
