@@ -4,7 +4,7 @@ SHELL := /bin/bash
 .DEFAULT_GOAL := run
 
 # What building and running the game need, and nothing more.
-RUN_DEPS := g++ cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev libpng-dev fonts-dejavu-core
+RUN_DEPS := g++ cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev libpng-dev fonts-dejavu-core
 # What the tests, the package, the fuzzers and the benchmarks need besides; each area adds
 # its own in mk/.
 EXTRA_DEPS := libgtest-dev libgmock-dev zlib1g-dev xvfb xauth x11-utils

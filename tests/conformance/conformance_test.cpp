@@ -312,21 +312,19 @@ using ClickKey = Driver::ClickKey;
 
 // One key event for the focused button, then how long the user waits before the next.
 struct Stroke {
-  bool down;
+  enum Kind { Down, Repeat, Up } kind;
   ClickKey key;
   std::uint64_t time;
   int then_ms = 0;
 };
 
-// A key held from `from` to `to`: X repeats it after 660 ms every 40 ms, as an up and a down
-// of one timestamp; the down may come a few milliseconds after the up.
+// A key held from `from` to `to`, repeated after 660 ms every 40 ms.
 std::vector<Stroke> Held(ClickKey key, std::uint64_t from, std::uint64_t to, int wait_after = 0) {
-  std::vector<Stroke> strokes{{true, key, from, 20}};
+  std::vector<Stroke> strokes{{Stroke::Down, key, from, 20}};
   for (std::uint64_t time = from + 660; time < to; time += 40) {
-    strokes.push_back({false, key, time, 5});
-    strokes.push_back({true, key, time, 20});
+    strokes.push_back({Stroke::Repeat, key, time, 20});
   }
-  strokes.push_back({false, key, to, wait_after});
+  strokes.push_back({Stroke::Up, key, to, wait_after});
   return strokes;
 }
 
@@ -359,10 +357,16 @@ TEST_P(Conformance, EachPhysicalPressOfSpaceOrEnterClicksOnceOnItsRelease) {
     const auto clicks = [this] { return Count(form().log, "Button1Click"); };
     for (std::size_t i = 0; i + 1 < row.strokes.size(); ++i) {
       const Stroke& stroke = row.strokes[i];
-      if (stroke.down) {
-        driver->KeyDown(stroke.key, stroke.time);
-      } else {
-        driver->KeyUp(stroke.key, stroke.time);
+      switch (stroke.kind) {
+        case Stroke::Down:
+          driver->KeyDown(stroke.key, stroke.time);
+          break;
+        case Stroke::Repeat:
+          driver->KeyRepeat(stroke.key, stroke.time);
+          break;
+        case Stroke::Up:
+          driver->KeyUp(stroke.key, stroke.time);
+          break;
       }
       if (stroke.then_ms > 0) driver->RunFor(stroke.then_ms);
     }
@@ -370,6 +374,9 @@ TEST_P(Conformance, EachPhysicalPressOfSpaceOrEnterClicksOnceOnItsRelease) {
     EXPECT_TRUE(driver->RunUntil([&] { return clicks() >= before_last; }, kPatience));
     EXPECT_EQ(clicks(), before_last) << "before the last release";
     driver->KeyUp(row.strokes.back().key, row.strokes.back().time);
+    if (driver->MarksRepeats()) {
+      EXPECT_EQ(clicks(), row.clicks) << "at the release itself";
+    }
     EXPECT_TRUE(driver->RunUntil([&] { return clicks() >= row.clicks; }, kPatience));
     driver->RunFor(200);
     EXPECT_EQ(clicks(), row.clicks);

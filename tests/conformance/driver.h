@@ -43,9 +43,15 @@ class Driver {
   virtual void Type(const std::string& characters) = 0;
   virtual void Press(Keystroke key) = 0;
   // Space or Enter going down or up on the focused control, with the windowing system's
-  // timestamp in milliseconds; X sends an auto-repeat as an up and a down of one timestamp.
+  // timestamp in milliseconds.
   virtual void KeyDown(ClickKey key, std::uint64_t time) = 0;
   virtual void KeyUp(ClickKey key, std::uint64_t time) = 0;
+  // The auto-repeat at `time` of the key held on the focused control, as the platform sends
+  // it: X without detectable auto-repeat as an up and a down of one timestamp, the down a few
+  // milliseconds late; others as a down (and on some an up) marked as a repeat.
+  virtual void KeyRepeat(ClickKey key, std::uint64_t time) = 0;
+  // True when the platform marks its repeats, so that a button clicks on the release itself.
+  virtual bool MarksRepeats() const = 0;
 
   // --- time: the backend's own, virtual or real; cases never assert on durations
   // Runs the event loop until `done`, or until `bound_ms` have passed; returns done().

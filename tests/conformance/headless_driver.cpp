@@ -46,6 +46,12 @@ class HeadlessDriver : public Driver {
   void KeyUp(ClickKey key, std::uint64_t time) override {
     Act([&] { backend_.KeyUp(Of(key), time); });
   }
+  void KeyRepeat(ClickKey key, std::uint64_t time) override {
+    KeyUp(key, time);
+    RunFor(5);
+    KeyDown(key, time);
+  }
+  bool MarksRepeats() const override { return false; }
 
   bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
     for (int waited = 0; !done() && waited < bound_ms; ++waited) Act([&] { backend_.Advance(1); });

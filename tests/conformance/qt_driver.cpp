@@ -75,6 +75,12 @@ class QtDriver : public Driver {
   }
   void KeyDown(ClickKey key, std::uint64_t time) override { SendKey(QEvent::KeyPress, key, time); }
   void KeyUp(ClickKey key, std::uint64_t time) override { SendKey(QEvent::KeyRelease, key, time); }
+  // As Qt marks a repeat on Wayland (and on X11 when it finds the pair together).
+  void KeyRepeat(ClickKey key, std::uint64_t time) override {
+    SendKey(QEvent::KeyRelease, key, time, true);
+    SendKey(QEvent::KeyPress, key, time, true);
+  }
+  bool MarksRepeats() const override { return true; }
 
   bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
     return QTest::qWaitFor(done, bound_ms);
@@ -144,12 +150,12 @@ class QtDriver : public Driver {
     }
   };
 
-  static void SendKey(QEvent::Type type, ClickKey key, std::uint64_t time) {
+  static void SendKey(QEvent::Type type, ClickKey key, std::uint64_t time, bool repeat = false) {
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     const bool space = key == ClickKey::Space;
     QKeyEvent event(type, space ? Qt::Key_Space : Qt::Key_Return, Qt::NoModifier,
-                    space ? " " : "\r");
+                    space ? " " : "\r", repeat);
     event.setTimestamp(time);
     QApplication::sendEvent(focused, &event);
   }

@@ -74,11 +74,12 @@ EM_JS(void, js_type, (int character), {
 // A key going down or up on the focused element, at `time` (the event's timeStamp), or now.
 // The page's own default action of an arrow key in a box, moving its caret, is done here: an
 // event made by a script has none.
+// down: 0 a release, 1 a press, 2 a held key's repeat.
 EM_JS(void, js_key, (const char* name, int down, int shift, int ctrl, double time), {
   const target = document.activeElement;
   const key = UTF8ToString(name);
   const event = new KeyboardEvent(down ? "keydown" : "keyup", {key: key, bubbles: true,
-      cancelable: true, shiftKey: shift !== 0, ctrlKey: ctrl !== 0});
+      cancelable: true, shiftKey: shift !== 0, ctrlKey: ctrl !== 0, repeat: down === 2});
   if (time >= 0) Object.defineProperty(event, "timeStamp", {value: time});
   const unstopped = target.dispatchEvent(event);
   if (unstopped && down && target.tagName === "INPUT" &&
@@ -199,6 +200,11 @@ class WebDriver : public Driver {
   void KeyUp(ClickKey key, std::uint64_t time) override {
     Act([&] { js_key(NameOf(key), 0, 0, 0, static_cast<double>(time)); });
   }
+  // A page sees a held key's repeats as key-downs marked `repeat`.
+  void KeyRepeat(ClickKey key, std::uint64_t time) override {
+    Act([&] { js_key(NameOf(key), 2, 0, 0, static_cast<double>(time)); });
+  }
+  bool MarksRepeats() const override { return true; }
 
   bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
     const double until = emscripten_get_now() + bound_ms;

@@ -104,6 +104,9 @@ class Win32Driver : public Driver {
     SendKeyStroke(VirtualKeyOf(key), KEYEVENTF_KEYUP, time);
     PumpMessages();
   }
+  // Windows repeats a held key as further key-downs, marked by the previous key state.
+  void KeyRepeat(ClickKey key, std::uint64_t time) override { KeyDown(key, time); }
+  bool MarksRepeats() const override { return true; }
 
   bool RunUntil(const std::function<bool()>& done, int bound_ms) override {
     return PumpUntil(done, bound_ms);

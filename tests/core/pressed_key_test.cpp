@@ -10,12 +10,13 @@ namespace {
 constexpr int kSpace = 1;
 constexpr int kEnter = 2;
 
-// What reaches a focused button: key events with the windowing system's timestamps, and the
-// moment when every event already queued has been handled.
+// What reaches a focused button: key events with the windowing system's timestamps and its
+// repeat marks, and the moment when every event already queued has been handled.
 struct Event {
   enum Kind { Press, Release, Settle } kind;
   int key = 0;
   std::uint64_t time = 0;
+  tk::RepeatMark mark = tk::RepeatMark::Unmarked;
 };
 
 struct Case {
@@ -36,10 +37,10 @@ TEST_P(PressedKeyTest, ClicksOncePerPhysicalPressOnItsRelease) {
     bool click = false;
     switch (event.kind) {
       case Event::Press:
-        click = pressed.Press(event.key, event.time);
+        click = pressed.Press(event.key, event.time, event.mark);
         break;
       case Event::Release:
-        pressed.Release(event.key, event.time);
+        click = pressed.Release(event.key, event.time, event.mark);
         break;
       case Event::Settle:
         click = pressed.Settle();
@@ -52,6 +53,7 @@ TEST_P(PressedKeyTest, ClicksOncePerPhysicalPressOnItsRelease) {
 }
 
 constexpr Event::Kind P = Event::Press, R = Event::Release, S = Event::Settle;
+constexpr tk::RepeatMark kOwn = tk::RepeatMark::Physical, kRepeat = tk::RepeatMark::Repeat;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PressedKeyTest,
@@ -82,14 +84,41 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OtherKeyWhileOneIsHeldAddsNothing",
              {{P, kSpace, 10}, {P, kEnter, 20}, {R, kEnter, 30}, {S}, {R, kSpace, 90}, {S}},
              {5}},
-        Case{"ReleaseWithoutAPressOnTheButton", {{R, kSpace, 10}, {S}, {S}}, {}}),
+        Case{"ReleaseWithoutAPressOnTheButton", {{R, kSpace, 10}, {S}, {S}}, {}},
+        // Platforms that mark their repeats: the release is the end, nothing waits.
+        Case{"MarkedTapClicksOnItsRelease", {{P, kSpace, 10, kOwn}, {R, kSpace, 90, kOwn}}, {1}},
+        Case{"MarkedRepeatsAsPressesAlone",
+             {{P, kEnter, 10, kOwn},
+              {P, kEnter, 510, kRepeat},
+              {P, kEnter, 543, kRepeat},
+              {R, kEnter, 600, kOwn},
+              {S}},
+             {3}},
+        Case{"MarkedRepeatsAsReleaseAndPressPairs",
+             {{P, kSpace, 10, kOwn},
+              {R, kSpace, 510, kRepeat},
+              {P, kSpace, 510, kRepeat},
+              {R, kSpace, 543, kRepeat},
+              {P, kSpace, 543, kRepeat},
+              {R, kSpace, 600, kOwn}},
+             {5}},
+        Case{"MarkedTwoFastTaps",
+             {{P, kSpace, 10, kOwn},
+              {R, kSpace, 40, kOwn},
+              {P, kSpace, 41, kOwn},
+              {R, kSpace, 70, kOwn}},
+             {1, 3}},
+        // The key went down before the focus came to the button: no press of the button's.
+        Case{"RepeatsOfAKeyPressedElsewhere",
+             {{P, kSpace, 510, kRepeat}, {P, kSpace, 543, kRepeat}, {R, kSpace, 600, kOwn}},
+             {}}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.what; });
 
 TEST(PressedKey, LosingTheFocusEndsThePressWithoutAClick) {
   tk::PressedKey pressed;
-  pressed.Press(kSpace, 10);
+  pressed.Press(kSpace, 10, tk::RepeatMark::Unmarked);
   EXPECT_TRUE(pressed.Held());
-  pressed.Release(kSpace, 50);
+  pressed.Release(kSpace, 50, tk::RepeatMark::Unmarked);
   pressed.Cancel();
   EXPECT_FALSE(pressed.Settle());
   EXPECT_FALSE(pressed.Held());

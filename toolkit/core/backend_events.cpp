@@ -17,7 +17,8 @@ void PointerCancel(TForm& form) { form.PointerCancel(); }
 
 void UserEdit(TEdit& edit, std::string text) { edit.UserEdited(std::move(text)); }
 
-bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time) {
+bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time,
+             RepeatMark mark) {
   if (const std::optional<FocusKey> focus_key = FocusKeyOf(key, modifiers)) {
     TForm* form = focused.Form();
     TWinControl* next = form != nullptr ? NextFocus(*form, focused, *focus_key) : nullptr;
@@ -28,15 +29,15 @@ bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_
   auto* button = dynamic_cast<TButton*>(&focused);
   const std::optional<ClickKey> click_key = ClickKeyOf(key);
   if (button == nullptr || !click_key) return false;
-  button->ClickKeyDown(*click_key, time);
+  button->ClickKeyDown(*click_key, time, mark);
   return true;
 }
 
-bool KeyUp(TWinControl& focused, Key key, KeyModifiers, std::uint64_t time) {
+bool KeyUp(TWinControl& focused, Key key, KeyModifiers, std::uint64_t time, RepeatMark mark) {
   auto* button = dynamic_cast<TButton*>(&focused);
   const std::optional<ClickKey> click_key = ClickKeyOf(key);
   if (button == nullptr || !click_key) return false;
-  button->ClickKeyUp(*click_key, time);
+  button->ClickKeyUp(*click_key, time, mark);
   return true;
 }
 

@@ -34,12 +34,16 @@ void PointerCancel(TForm& form);
 void UserEdit(TEdit& edit, std::string text);
 
 // A key went down or up while `focused` had the focus; `time` is the windowing system's
-// timestamp of the key event in milliseconds. Hand over every event, auto-repeats too. True
+// timestamp of the key event in milliseconds, `mark` what the platform says of its
+// auto-repeat (a platform that marks repeats lets a button click on the release at once).
+// Hand over every event, auto-repeats too. True
 // when the core took the key, which the native control must then not see: a focus key moves
 // the focus (through FormPeer::Focus), and Space or Enter clicks a focused button once per
 // physical press, on its release.
-bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time);
-bool KeyUp(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time);
+bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time,
+             RepeatMark mark);
+bool KeyUp(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time,
+           RepeatMark mark);
 
 // `control` lost the keyboard focus.
 void FocusLeft(TWinControl& control);

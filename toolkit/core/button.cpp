@@ -8,17 +8,22 @@ namespace tk {
 
 TButton::~TButton() { StopSettling(); }
 
-void TButton::ClickKeyDown(ClickKey key, std::uint64_t time) {
-  const bool ended_a_press = pressed_.Press(static_cast<int>(key), time);
+void TButton::ClickKeyDown(ClickKey key, std::uint64_t time, RepeatMark mark) {
+  const bool ended_a_press = pressed_.Press(static_cast<int>(key), time, mark);
   StopSettling();  // no release waits any more
   ShowDown(pressed_.Held());
   if (ended_a_press) Click();
 }
 
-void TButton::ClickKeyUp(ClickKey key, std::uint64_t time) {
-  // Up at once, though the click waits: a repeat's press puts it down again before a repaint.
+void TButton::ClickKeyUp(ClickKey key, std::uint64_t time, RepeatMark mark) {
+  if (mark == RepeatMark::Repeat) return;
+  // Up at once, though an unmarked release's click waits: a repeat's press puts it down again
+  // before a repaint.
   ShowDown(false);
-  pressed_.Release(static_cast<int>(key), time);
+  if (pressed_.Release(static_cast<int>(key), time, mark)) {
+    Click();
+    return;
+  }
   if (!pressed_.ReleasePending()) return;
   StopSettling();
   if (TApplication* app = App()) {

@@ -16,8 +16,10 @@ class TWinControl;
 enum class Key;
 struct KeyModifiers;
 namespace events {
-bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time);
-bool KeyUp(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time);
+bool KeyDown(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time,
+             RepeatMark mark);
+bool KeyUp(TWinControl& focused, Key key, KeyModifiers modifiers, std::uint64_t time,
+           RepeatMark mark);
 void FocusLeft(TWinControl& control);
 }  // namespace events
 
@@ -25,8 +27,9 @@ void FocusLeft(TWinControl& control);
 // one click for each physical press, on its release, however long the key is held.
 class TButton : public TWinControl {
  public:
-  // A windowing system may send a held key's repeat as a release and a press, the press
-  // arriving a few milliseconds after the release; a release waits this long for it.
+  // A windowing system that does not mark its repeats may send a held key's repeat as a
+  // release and a press, the press arriving a few milliseconds after the release; such an
+  // unmarked release waits this long for it.
   static constexpr std::uint32_t kRepeatGraceMs = 50;
 
   ~TButton() override;
@@ -38,13 +41,13 @@ class TButton : public TWinControl {
   bool ApplyProperty(std::string_view name, const PropertyValue& value) override;
 
  private:
-  friend bool events::KeyDown(TWinControl&, Key, KeyModifiers, std::uint64_t);
-  friend bool events::KeyUp(TWinControl&, Key, KeyModifiers, std::uint64_t);
+  friend bool events::KeyDown(TWinControl&, Key, KeyModifiers, std::uint64_t, RepeatMark);
+  friend bool events::KeyUp(TWinControl&, Key, KeyModifiers, std::uint64_t, RepeatMark);
   friend void events::FocusLeft(TWinControl& control);
   // Space or Enter on the focused button, with the windowing system's timestamp in
-  // milliseconds.
-  void ClickKeyDown(ClickKey key, std::uint64_t time);
-  void ClickKeyUp(ClickKey key, std::uint64_t time);
+  // milliseconds and what it says of the event's auto-repeat.
+  void ClickKeyDown(ClickKey key, std::uint64_t time, RepeatMark mark);
+  void ClickKeyUp(ClickKey key, std::uint64_t time, RepeatMark mark);
   // The button lost the focus: a key held on it ends without a click.
   void FocusLost();
 

@@ -206,23 +206,29 @@ TEST_F(QtGameTest, MouseClicksTheTargetWhenPressedAndReleasedOnItBeforeAnyPaint)
 }
 
 // Held and repeated Space and Enter run on every backend in the conformance suite, sent one at
-// a time. Here, what only Qt's queue meets: strokes posted as the server sends them, a repeat's
-// press arriving late, and the keypad's Enter, which the conformance driver does not press.
+// a time. Here, what only Qt's queue meets: strokes posted as the display sends them, both ways
+// Qt hands over a held key's repeats, and the keypad's Enter, which the conformance driver does
+// not press.
 
-// Key events for the focused target, with the X server's timestamps in milliseconds.
+// Key events for the focused target, with the display's timestamps in milliseconds.
 struct Stroke {
   bool press;
   int key;
   ulong time;
+  bool repeat = false;  // Qt's mark
 };
 
-// A key held from `from` to `to`: X repeats it after 660 ms every 40 ms, as a release and a
-// press with one timestamp, which Qt flags as a repeat only when it has read both.
-std::vector<Stroke> Held(int key, ulong from, ulong to) {
+enum class Repeats {
+  PressesAlone,  // X with detectable auto-repeat: further presses, which Qt does not mark
+  MarkedPairs,   // Wayland, and X when Qt reads both: a release and a press, both marked
+};
+
+// A key held from `from` to `to`, repeated after 660 ms every 40 ms.
+std::vector<Stroke> Held(int key, ulong from, ulong to, Repeats repeats = Repeats::PressesAlone) {
   std::vector<Stroke> strokes{{true, key, from}};
   for (ulong time = from + 660; time < to; time += 40) {
-    strokes.push_back({false, key, time});
-    strokes.push_back({true, key, time});
+    if (repeats == Repeats::MarkedPairs) strokes.push_back({false, key, time, true});
+    strokes.push_back({true, key, time, repeats == Repeats::MarkedPairs});
   }
   strokes.push_back({false, key, to});
   return strokes;
@@ -237,47 +243,47 @@ struct KeyPresses {
   const char* what;
   std::vector<Stroke> strokes;
   int clicks;
-  // How long after a release the next stroke arrives; X was seen to send a repeat's press up
-  // to 6 ms after its release.
-  int late_ms = 0;
 };
 
 void PrintTo(const KeyPresses& presses, std::ostream* out) { *out << presses.what; }
 
 class KeyPressTest : public QtGameTest, public testing::WithParamInterface<KeyPresses> {
  protected:
-  // Queues the strokes for the target as they come from the server, then waits long enough
-  // for a release to count.
+  // Queues the strokes for the target as they come from the display, and has Qt deliver them.
   void Send(std::vector<Stroke>::const_iterator from, std::vector<Stroke>::const_iterator to) {
     for (auto stroke = from; stroke != to; ++stroke) {
       auto* event =
           new QKeyEvent(stroke->press ? QEvent::KeyPress : QEvent::KeyRelease, stroke->key,
-                        Qt::NoModifier, stroke->key == Qt::Key_Space ? " " : "\r");
+                        Qt::NoModifier, stroke->key == Qt::Key_Space ? " " : "\r", stroke->repeat);
       event->setTimestamp(stroke->time);
       QCoreApplication::postEvent(Target(), event);
-      if (!stroke->press && GetParam().late_ms > 0) QTest::qWait(GetParam().late_ms);
     }
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
   }
 };
 
+// The display marks every repeat here, so the click comes with the release, with no wait.
 TEST_P(KeyPressTest, EachPhysicalPressClicksOnceOnItsRelease) {
   Target()->setFocus(Qt::TabFocusReason);
   const std::vector<Stroke>& strokes = GetParam().strokes;
   Send(strokes.begin(), strokes.end() - 1);
   EXPECT_EQ(Box()->text().toInt(), GetParam().clicks - 1) << "before the last release";
   Send(strokes.end() - 1, strokes.end());
-  EXPECT_EQ(Box()->text().toInt(), GetParam().clicks);
+  EXPECT_EQ(Box()->text().toInt(), GetParam().clicks) << "at the last release";
+  QTest::qWait(100);
+  EXPECT_EQ(Box()->text().toInt(), GetParam().clicks) << "some time after it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyPressTest,
-    testing::Values(KeyPresses{"SpaceHeldRepeatsLate", Held(Qt::Key_Space, 1000, 2000), 1, 8},
-                    KeyPresses{"EnterHeldRepeatsLate", Held(Qt::Key_Return, 1000, 2000), 1, 8},
+    testing::Values(KeyPresses{"SpaceHeld", Held(Qt::Key_Space, 1000, 2000), 1},
+                    KeyPresses{"EnterHeldMarkedPairs",
+                               Held(Qt::Key_Return, 1000, 2000, Repeats::MarkedPairs), 1},
                     KeyPresses{"KeypadEnterHeld", Held(Qt::Key_Enter, 1000, 2000), 1},
                     KeyPresses{"SpaceTappedThenHeld",
-                               Held(Qt::Key_Space, 1000, 1100) + Held(Qt::Key_Space, 1300, 3000), 2,
-                               8}),
+                               Held(Qt::Key_Space, 1000, 1100) +
+                                   Held(Qt::Key_Space, 1300, 3000, Repeats::MarkedPairs),
+                               2}),
     [](const testing::TestParamInfo<KeyPresses>& info) { return std::string(info.param.what); });
 
 // A timer whose handler fails once: the report it raises stays open while the timer ticks on.

@@ -21,6 +21,10 @@
 namespace tk {
 namespace {
 
+// The headless keyboard repeats a held key as X does without detectable auto-repeat, a
+// KeyUp and a KeyDown of one timestamp, so the core's wait for such a press runs on its clock.
+constexpr RepeatMark kRepeats = RepeatMark::Unmarked;
+
 // The desktop theme of the headless screen.
 std::uint32_t PixelOf(TColor color) {
   if (color == clBtnFace) return 0xFFF0F0F0u;
@@ -351,7 +355,7 @@ void HeadlessBackend::KeyDown(Keystroke key, std::uint64_t time, KeyModifiers mo
   if (focused == nullptr) return;
   if (key == Keystroke::ShiftTab) modifiers.shift = true;
   bool taken = false;
-  Inject([&] { taken = events::KeyDown(*focused, CoreKey(key), modifiers, time); });
+  Inject([&] { taken = events::KeyDown(*focused, CoreKey(key), modifiers, time, kRepeats); });
   if (!taken) NativeKey(key);
 }
 
@@ -359,7 +363,7 @@ void HeadlessBackend::KeyUp(Keystroke key, std::uint64_t time, KeyModifiers modi
   TWinControl* focused = focused_;
   if (focused == nullptr) return;
   if (key == Keystroke::ShiftTab) modifiers.shift = true;
-  Inject([&] { events::KeyUp(*focused, CoreKey(key), modifiers, time); });
+  Inject([&] { events::KeyUp(*focused, CoreKey(key), modifiers, time, kRepeats); });
 }
 
 void HeadlessBackend::Close(TForm& form) {

@@ -8,7 +8,8 @@
 // - FormPeer (QtFormPeer): native child windows for edit boxes and buttons, stacked as
 //   added; painting of the drawn controls where the core invalidates; the box's text; focus;
 //   a button's pressed look; text measured in the window's font; mouse presses on the
-//   surface and the natives' keys, with their timestamps, translated for the core;
+//   surface and the natives' keys, with their timestamps and repeat marks (qt_key_repeat),
+//   translated for the core;
 // - the natives (qt_native_controls): a button's loss of focus; the score box's handling of
 //   huge texts.
 // It lacks nothing the game needs; outside X11 the window icon is Qt's application icon.
@@ -28,6 +29,7 @@
 #include "../../core/countdown_table.h"
 #include "qt_error_report.h"
 #include "qt_form_peer.h"
+#include "qt_key_repeat.h"
 
 namespace tk {
 
@@ -89,7 +91,8 @@ class QtBackend::Countdowns : public QObject {
 QtBackend::QtBackend(int argc, char** argv)
     : argv_{argc > 0 ? argv[0] : nullptr, nullptr},
       qt_(std::make_unique<QApplication>(argc_, argv_)),
-      countdowns_(std::make_unique<Countdowns>()) {
+      countdowns_(std::make_unique<Countdowns>()),
+      unrepeated_keys_(UnrepeatedKeyMark()) {
   QApplication::setQuitOnLastWindowClosed(false);  // the application object decides when to end
 }
 
@@ -127,7 +130,7 @@ void QtBackend::SetApplicationIcon(const IconImages& icon) {
 }
 
 std::unique_ptr<FormPeer> QtBackend::CreateFormPeer(TForm& form) {
-  auto window = std::make_unique<QtFormPeer>(form);
+  auto window = std::make_unique<QtFormPeer>(form, unrepeated_keys_);
   // Before the window is first shown, so that it never appears without its icon.
   if (x11_icon_) x11_icon_->WriteTo(*window);
   return window;

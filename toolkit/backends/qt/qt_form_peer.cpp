@@ -89,7 +89,8 @@ class QtFormPainter : public FormPainter {
 
 }  // namespace
 
-QtFormPeer::QtFormPeer(TForm& form) : form_(form) {
+QtFormPeer::QtFormPeer(TForm& form, RepeatMark unrepeated)
+    : form_(form), unrepeated_(unrepeated) {
   setWindowTitle(ToQString(form.Caption()));
   // Task bars and window lists name the application, not the window (on X11 they read the
   // icon name; on Wayland the app id and the desktop entry say it).
@@ -273,16 +274,17 @@ void QtFormPeer::closeEvent(QCloseEvent* event) {
 }
 
 // Space and Enter on a button are not left to QPushButton, which clicks once per press only
-// when Qt has marked the repeats, and it marks a repeat only when the repeat's press had
-// already arrived when it read the release.
+// when Qt has marked the repeats; on X11 without detectable auto-repeat it marks a repeat
+// only when the repeat's press had already arrived when it read the release.
 bool QtFormPeer::eventFilter(QObject* watched, QEvent* event) {
   const bool down = event->type() == QEvent::KeyPress;
   if (!down && event->type() != QEvent::KeyRelease) return false;
   TWinControl* control = ControlOf(watched);
   if (control == nullptr) return false;
   const auto& key = *static_cast<QKeyEvent*>(event);
-  return down ? events::KeyDown(*control, KeyOf(key), ModifiersOf(key), key.timestamp())
-              : events::KeyUp(*control, KeyOf(key), ModifiersOf(key), key.timestamp());
+  const RepeatMark mark = key.isAutoRepeat() ? RepeatMark::Repeat : unrepeated_;
+  return down ? events::KeyDown(*control, KeyOf(key), ModifiersOf(key), key.timestamp(), mark)
+              : events::KeyUp(*control, KeyOf(key), ModifiersOf(key), key.timestamp(), mark);
 }
 
 }  // namespace tk

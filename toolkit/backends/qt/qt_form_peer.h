@@ -7,6 +7,7 @@
 
 #include "../../core/edit.h"
 #include "../../core/form.h"
+#include "../../core/pressed_key.h"
 
 namespace tk {
 
@@ -18,7 +19,8 @@ class QtFormPeer : public QWidget, public FormPeer {
   Q_OBJECT
 
  public:
-  explicit QtFormPeer(TForm& form);
+  // `unrepeated`: what a key event Qt did not mark as a repeat is on this display.
+  QtFormPeer(TForm& form, RepeatMark unrepeated);
   ~QtFormPeer() override;
 
   void AddNative(TWinControl& control) override;
@@ -50,6 +52,7 @@ class QtFormPeer : public QWidget, public FormPeer {
   QColor ToQColor(TColor color) const;
 
   TForm& form_;
+  const RepeatMark unrepeated_;
   std::map<const TControl*, QWidget*> natives_;
   std::map<const QObject*, TWinControl*> controls_;  // the same pairs, by native window
   // The last text measured and its extent: every paint and hit test asks for the label's,

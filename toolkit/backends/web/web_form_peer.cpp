@@ -206,16 +206,18 @@ EMSCRIPTEN_KEEPALIVE void aimclick_user_edit(int form, int index, const char* te
   }
 }
 
-// `key` is the page's name for the key (KeyboardEvent.key). Returns 1 when the core took it.
-EMSCRIPTEN_KEEPALIVE int aimclick_key(int form, int index, int down, const char* key, int shift,
+// `key` is the page's name for the key (KeyboardEvent.key); stroke: 0 a release, 1 a press,
+// 2 a held key's repeat. Returns 1 when the core took it.
+EMSCRIPTEN_KEEPALIVE int aimclick_key(int form, int index, int stroke, const char* key, int shift,
                                       int control, int alt, double time) {
   tk::TWinControl* target = NativeOf(form, index);
   if (target == nullptr) return 0;
   const tk::KeyModifiers held{shift != 0, control != 0, alt != 0};
   const auto at = static_cast<std::uint64_t>(time);
   const tk::Key which = KeyNamed(key);
-  return (down != 0 ? tk::events::KeyDown(*target, which, held, at)
-                    : tk::events::KeyUp(*target, which, held, at))
+  const tk::RepeatMark mark = stroke == 2 ? tk::RepeatMark::Repeat : tk::RepeatMark::Physical;
+  return (stroke != 0 ? tk::events::KeyDown(*target, which, held, at, mark)
+                      : tk::events::KeyUp(*target, which, held, at, mark))
              ? 1
              : 0;
 }

@@ -358,10 +358,12 @@ var AimclickPage = (() => {
   }
 
   function listenToNative(form, native, index, isEdit) {
-    // The program names the key from the page's own name for it.
+    // The program names the key from the page's own name for it. The page marks a held key's
+    // repeats (event.repeat), and a key goes up once.
     const key = (down) => (event) => {
+      const stroke = !down ? 0 : event.repeat ? 2 : 1;
       const taken = withText(event.key, (name) => _aimclick_key(
-          form.id, index, down ? 1 : 0, name, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0,
+          form.id, index, stroke, name, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0,
           event.altKey ? 1 : 0, event.timeStamp));
       if (taken) event.preventDefault();
     };

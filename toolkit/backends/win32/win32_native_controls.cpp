@@ -48,12 +48,20 @@ LRESULT CALLBACK NativeControlProc(HWND window, UINT message, WPARAM wparam, LPA
   NativeControl& native = *reinterpret_cast<NativeControl*>(data);
   const bool button = dynamic_cast<TButton*>(&native.control) != nullptr;
   switch (message) {
-    case WM_KEYDOWN:
-      // Auto-repeats (bit 30 set) too: the core's button tells them apart.
-      if (events::KeyDown(native.control, KeyOf(wparam), HeldModifiers(), MessageTime())) return 0;
+    case WM_KEYDOWN: {
+      // Windows marks an auto-repeat with the previous key state (bit 30), and a held key
+      // goes up once: every key-up is the key's own.
+      const RepeatMark mark = (lparam & (1 << 30)) != 0 ? RepeatMark::Repeat : RepeatMark::Physical;
+      if (events::KeyDown(native.control, KeyOf(wparam), HeldModifiers(), MessageTime(), mark)) {
+        return 0;
+      }
       break;
+    }
     case WM_KEYUP:
-      if (events::KeyUp(native.control, KeyOf(wparam), HeldModifiers(), MessageTime())) return 0;
+      if (events::KeyUp(native.control, KeyOf(wparam), HeldModifiers(), MessageTime(),
+                        RepeatMark::Physical)) {
+        return 0;
+      }
       break;
     case WM_CHAR:
       // The characters of keys handled above; a one-line box holds no tab either.
