@@ -82,7 +82,7 @@ REPEAT_DELAY, REPEAT_EVERY = 0.5, 1 / 30
 # Finds the page's windows: the forms' windows and the open report, oldest first, each with a
 # number of its own.
 WINDOWS_SCRIPT = """
-const found = [...document.querySelectorAll('.tk-window:not([hidden]), dialog.tk-report[open]')];
+const found = [...document.querySelectorAll('.tk-window:not([hidden]):not([inert]), dialog.tk-report[open]')];
 for (const window of found) {
   if (!window.dataset.e2e) window.dataset.e2e = String(document.e2eNumber = (document.e2eNumber || 0) + 1);
 }

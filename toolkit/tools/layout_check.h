@@ -22,6 +22,10 @@ std::unique_ptr<TForm> MakeForm(TApplication& app) {
 // component, field or handler the class does not publish fails the build. Prints
 // "FILE: layout line N: reason" (or "FILE: reason" when no line is at fault) for each layout
 // that does not load, and returns 1 if any did not, 2 without arguments, else 0.
+// With "--first-frame LAYOUT PAGE_IN PAGE_OUT STYLE_IN STYLE_OUT" it loads the one layout and
+// writes the web page with the form's first look in place of the line kFirstFrameMarker,
+// and the style sheet with the rules that place it added (see first_frame.h).
+inline constexpr const char* kFirstFrameMarker = "<!-- the window's first look -->";
 int CheckLayouts(int argc, char** argv, const std::vector<FormMaker>& form_classes);
 
 }  // namespace tk

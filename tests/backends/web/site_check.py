@@ -1,8 +1,10 @@
 """Checks the web site as a player's browser meets it: served from a sub-path of a plain
-static server, the game starts without a single console error (a Content-Security-Policy
-violation is one), every request stays on the site, the manifest names the game and its
-icons exist, the service worker takes the page over, and the game starts again with the
-server gone.
+static server, the page shows the window's first look before any script has run, inert
+until the program takes it over, the program's first frames change no pixel of it, and the
+window the program adopts ends up as the one it builds on a page without that look; the game starts without a single console error (a
+Content-Security-Policy violation is one), every request stays on the site, the manifest
+names the game and its icons exist, the service worker registers only once the program's
+window shows and takes the page over, and the game starts again with the server gone.
 
     /usr/bin/python3 site_check.py SITE_FOLDER
 
@@ -44,6 +46,67 @@ def wait(condition, timeout: float, what: str):
     raise AssertionError(f"timed out waiting for {what}")
 
 
+# The window as the page holds it, its canvas's pixels aside: tags, attributes (in one order,
+# as their order means nothing) and texts, a box's text as it is now rather than as the
+# markup began it.
+WINDOW_MARKUP = """
+const window = document.querySelector('.tk-window');
+const copy = window.cloneNode(true);
+delete copy.dataset.e2e;
+const boxes = window.querySelectorAll('input');
+copy.querySelectorAll('input').forEach((box, i) => {
+  box.removeAttribute('value');
+  box.dataset.text = boxes[i].value;
+});
+for (const part of [copy, ...copy.querySelectorAll('*')]) {
+  const attributes = [...part.attributes].map((a) => [a.name, a.value]).sort();
+  for (const [name] of attributes) part.removeAttribute(name);
+  for (const [name, value] of attributes) part.setAttribute(name, value);
+}
+return copy.outerHTML;
+"""
+# Run before the page's scripts: notes whether the program's window was awake when the
+# service worker was registered; with `strip`, drops the pre-drawn window before the
+# program starts, so the backend builds its own.
+BEFORE_SCRIPTS = """
+window.registeredAwake = null;
+const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+navigator.serviceWorker.register = (...args) => {
+  window.registeredAwake = !!document.querySelector('.tk-window:not([hidden]):not([inert])');
+  return register(...args);
+};
+if (%s) {
+  document.addEventListener('readystatechange', () => {
+    if (document.readyState !== 'interactive') return;
+    for (const drawn of document.querySelectorAll('.tk-predrawn')) drawn.remove();
+  });
+}
+"""
+# Resolves once the page's font and images are in and two more frames have been drawn.
+SETTLED = """
+const done = arguments[arguments.length - 1];
+const images = [...document.images].map((image) => image.decode().catch(() => null));
+Promise.all([document.fonts.ready, ...images]).then(() =>
+    requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
+"""
+AWAKE = "return document.querySelectorAll('.tk-window:not([hidden]):not([inert]) .tk-native').length"
+FIRST_LOOK = """
+const w = document.querySelector('.tk-window');
+if (!w) return null;
+const box = w.querySelector('.tk-client').getBoundingClientRect();
+const frame = w.getBoundingClientRect();
+return {inert: w.inert, shown: w.offsetParent !== null, left: frame.left, top: frame.top,
+        width: box.width, height: box.height, box: w.querySelector('input').value,
+        natives: w.querySelectorAll('.tk-native').length,
+        caption: w.querySelector('.tk-caption').textContent};
+"""
+
+
+def before_scripts(browser, strip: bool) -> str:
+    return browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        "source": BEFORE_SCRIPTS % ("true" if strip else "false")})["identifier"]
+
+
 def main(site: Path) -> int:
     failures = []
 
@@ -56,11 +119,40 @@ def main(site: Path) -> int:
     origin = f"http://127.0.0.1:{server.server_address[1]}"
     url = origin + SUB_PATH
     browser = start_chromium((1000, 800), browser_log=True)
-    window_shown = "return document.querySelectorAll('.tk-window:not([hidden]) .tk-native').length"
+    window_shown = AWAKE
     try:
+        # The program's script held back: what the page alone shows.
+        browser.execute_cdp_cmd("Network.enable", {})
+        browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*aimclick.js"]})
+        browser.get(url)
+        look = wait(lambda: browser.execute_script(FIRST_LOOK), 10, "the page's first look")
+        expected = {"inert": True, "shown": True, "left": 301, "top": 160, "width": 139,
+                    "height": 353, "box": "0", "natives": 3, "caption": "Form1"}
+        check(look == expected, f"without the program, the page shows the window's first look, "
+              f"inert ({look})")
+        browser.execute_async_script(SETTLED)
+        first_look = browser.get_screenshot_as_png()
+        browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
+        browser.execute_cdp_cmd("Network.disable", {})
+
+        built = before_scripts(browser, True)
+        browser.get(url)
+        wait(lambda: browser.execute_script(window_shown) == 3, 10, "the built window")
+        built_markup = browser.execute_script(WINDOW_MARKUP)
+        browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                {"identifier": built})
+        before_scripts(browser, False)
         browser.get(url)
         wait(lambda: browser.execute_script(window_shown) == 3, 10, "the game's window")
         check(True, f"the game's window shows, served from {SUB_PATH}")
+        adopted_markup = browser.execute_script(WINDOW_MARKUP)
+        browser.execute_async_script(SETTLED)
+        check(browser.get_screenshot_as_png() == first_look,
+              "the program's first frames show the page exactly as its first look did")
+        check(adopted_markup == built_markup,
+              "the adopted window is the one the program builds without a first look"
+              + ("" if adopted_markup == built_markup
+                 else f"\n  adopted: {adopted_markup}\n  built:   {built_markup}"))
         errors = [entry["message"] for entry in browser.get_log("browser")
                   if entry["level"] == "SEVERE"]
         check(not errors, f"no console errors ({errors[:3]})")
@@ -88,6 +180,8 @@ def main(site: Path) -> int:
               f"the page names an apple-touch-icon that exists ({touch_icon})")
         controlled = wait(lambda: browser.execute_script(
             "return navigator.serviceWorker.ready.then(() => true);"), 10, "the service worker")
+        awake = browser.execute_script("return window.registeredAwake;")
+        check(awake is True, f"the service worker registers once the window shows ({awake})")
         browser.get(url)
         scope = wait(lambda: browser.execute_script(
             "return navigator.serviceWorker.controller && "

@@ -65,6 +65,47 @@ var AimclickPage = (() => {
     return document.getElementById('desktop') || document.body;
   }
 
+  // --- Adopting the window that the page drew before the program ran (made at build time
+  // from the stored layout). The backend builds nothing it finds there and sets every
+  // attribute either way, so an adopted window ends up as a built one.
+
+  // The first pre-drawn window not yet adopted, or null.
+  function adoptWindow() {
+    const found = document.querySelector('.tk-window.tk-predrawn');
+    if (found) {
+      found.classList.remove('tk-predrawn');
+      found.removeAttribute('id');  // its style rules only stood in for the program's places
+    }
+    return found;
+  }
+
+  // The child of `parent` of that tag and class, or a new one appended to it.
+  function part(parent, tag, className) {
+    return (parent && [...parent.children].find(
+        (child) => child.localName === tag && child.classList.contains(className))) ||
+        element(tag, className, parent);
+  }
+
+  // The `index`th pre-drawn native of `form`'s client area, if it was pre-drawn as `tag`.
+  function adoptNative(form, index, tag) {
+    const found = form.client.querySelectorAll(':scope > .tk-native')[index];
+    if (!found || found.localName !== tag) return element(tag, 'tk-native', form.client);
+    found.removeAttribute('id');
+    return found;
+  }
+
+  // The pre-drawn window takes no input until the program shows it: the program acts on
+  // presses at the moment they are made, so none is kept to be applied later.
+  function wake(form) {
+    form.window.inert = false;
+  }
+
+  // Once the program's window has been on screen for a frame, work that can wait may start
+  // (the service worker's copying of the site, in offline.js).
+  function announceShown() {
+    requestAnimationFrame(() => setTimeout(() => window.dispatchEvent(new Event('aimclick-shown'))));
+  }
+
   function colour(rgb, fallback) {
     return rgb < 0 ? fallback : '#' + rgb.toString(16).padStart(6, '0');
   }
@@ -512,23 +553,25 @@ var AimclickPage = (() => {
 
     createForm(caption, left, top, width, height, extentWidth, extentHeight, rgb) {
       const id = nextForm++;
-      const window = markUp(element('section', 'tk-window', desktop()), 'window', caption);
-      window.hidden = true;
-      const bar = element('header', 'tk-title', window);
-      const icon = markUp(element('img', 'tk-icon', bar), 'icon');
+      const adopted = adoptWindow();
+      const window = markUp(adopted || element('section', 'tk-window', desktop()), 'window',
+                            caption);
+      if (!adopted) window.hidden = true;  // a pre-drawn one is already seen
+      const bar = part(window, 'header', 'tk-title');
+      const icon = markUp(part(bar, 'img', 'tk-icon'), 'icon');
       icon.src = 'icons/aimclick-16.png';
-      element('h2', 'tk-caption', bar).textContent = caption;
-      const close = markUp(element('button', 'tk-close', bar), 'closeBox');
+      part(bar, 'h2', 'tk-caption').textContent = caption;
+      const close = markUp(part(bar, 'button', 'tk-close'), 'closeBox');
       close.type = 'button';
       close.textContent = '\u00d7';
       close.addEventListener('click', () => _aimclick_close(id));
-      const client = element('div', 'tk-client', window);
+      const client = part(window, 'div', 'tk-client');
       client.style.width = width + 'px';
       client.style.height = height + 'px';
       const background = colour(rgb, getComputedStyle(client).backgroundColor || '#f0f0f0');
       client.style.backgroundColor = background;
-      const canvas = markUp(element('canvas', 'tk-surface', client), 'surface');
-      const announcer = markUp(element('p', 'tk-unseen', window), 'announcer');
+      const canvas = markUp(part(client, 'canvas', 'tk-surface'), 'surface');
+      const announcer = markUp(part(window, 'p', 'tk-unseen'), 'announcer');
       const form = {id, left, top, window, client, canvas, context: canvas.getContext('2d'),
                     natives: [], labels: [], announcer, unsaid: null, saying: 0, background,
                     dirty: null, frame: 0, restore: null, zoom: 1,
@@ -561,11 +604,13 @@ var AimclickPage = (() => {
       form.window.hidden = false;
       placeWindow(form);
       if (matchMedia('(pointer: coarse)').matches && fitZoom(form) < 1) toggleMaximized(form);
+      wake(form);
+      announceShown();
     },
 
     addNative(id, isEdit, name, text, left, top, width, height, rgb) {
       const form = forms.get(id);
-      const native = markUp(element(isEdit ? 'input' : 'button', 'tk-native', form.client),
+      const native = markUp(adoptNative(form, form.natives.length, isEdit ? 'input' : 'button'),
                             'native', name);
       if (isEdit) {
         native.type = 'text';
