@@ -69,12 +69,17 @@ def rows(x11, micro):
         before, after = play["after_first_fill"]["peak_rss_kib"], play["after_play"]["peak_rss_kib"]
         yield (f"Peak RSS: first fill -> after {play['play_seconds']:.0f} s of play", f"{mib(before)} -> {mib(after)}",
                "", "", f"growth {after - before:+d} KiB (none)", verdict(after <= before))
-        def latency(clicks):
-            return f"{ms(clicks['click_to_move_p50_ms'])} / {ms(clicks['click_to_move_p99_ms'])} " \
-                   f"({len(clicks['click_to_move_ms'])} clicks)"
+        def latency(clicks, what="click"):
+            return f"{ms(clicks[f'{what}_to_move_p50_ms'])} / {ms(clicks[f'{what}_to_move_p99_ms'])} " \
+                   f"({len(clicks[f'{what}_to_move_ms'])} {what}s)"
 
         yield ("Click to move: p50 / p99", latency(play), latency(play["baseline"]), latency(play["floor"]),
                "p99 <= 3 ms", verdict(play["click_to_move_p99_ms"] <= 3))
+        if "key_to_move_ms" in play:
+            gap = play["key_to_move_p50_ms"] - play["click_to_move_p50_ms"]
+            yield ("Space to move (from the key's release): p50 / p99", latency(play, "key"),
+                   latency(play["baseline"], "key"), "",
+                   f"p50 within 1 ms of the click's: {gap:+.2f} ms", verdict(abs(gap) <= 1))
     ticks = x11.get("ticks")
     if ticks:
         for key in ("slowest_rung", "fastest_rung"):

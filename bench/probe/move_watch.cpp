@@ -14,7 +14,7 @@ void MoveWatch::Follow(Window window) {
 std::optional<MoveWatch::Seen> MoveWatch::Next(Clock::time_point deadline) {
   while (auto stamped = x_.Next(deadline)) {
     const XEvent& e = stamped->event;
-    if (x_.IsButtonRelease(e)) return Seen{Kind::Release, 0, stamped->at};
+    if (x_.IsRelease(e)) return Seen{Kind::Release, 0, stamped->at};
     if (e.type != ConfigureNotify || e.xconfigure.event != e.xconfigure.window) continue;
     const auto followed = followed_.find(e.xconfigure.window);
     if (followed != followed_.end() &&

@@ -8,8 +8,8 @@
 #include "move_detector.h"
 #include "x_session.h"
 
-// What the probe sees of the windows it follows: their moves, and the mouse button releases
-// that may cause them, each with the moment the probe read it.
+// What the probe sees of the windows it follows: their moves, and the mouse button and key
+// releases that may cause them, each with the moment the probe read it.
 class MoveWatch {
  public:
   enum class Kind { Move, Release };

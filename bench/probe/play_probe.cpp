@@ -1,6 +1,7 @@
 #include "play_probe.h"
 
 #include <stdexcept>
+#include <tuple>
 
 #include "game_controls.h"
 #include "launch.h"
@@ -30,15 +31,16 @@ std::vector<std::string> Command(const std::string& program,
   return argv;
 }
 
-void WriteClicks(JsonWriter& json, const ClickLatency& clicks) {
-  json.Field("clicks", clicks.clicks);
-  json.Field("clicks_without_move", clicks.clicks_without_move);
-  json.Field("clicks_after_tick", clicks.clicks_after_tick);
-  json.Field("click_to_move_ms", clicks.to_move_ms);
+// `what`: "click" for the mouse's, "key" for the keyboard's.
+void WriteClicks(JsonWriter& json, const ClickLatency& clicks, const std::string& what) {
+  json.Field(what + "s", clicks.clicks);
+  json.Field(what + "s_without_move", clicks.clicks_without_move);
+  json.Field(what + "s_after_tick", clicks.clicks_after_tick);
+  json.Field(what + "_to_move_ms", clicks.to_move_ms);
   const Summary latency = Summarize(clicks.to_move_ms);
-  json.Field("click_to_move_p50_ms", latency.p50);
-  json.Field("click_to_move_p99_ms", latency.p99);
-  json.Field("click_to_move_max_ms", latency.max);
+  json.Field(what + "_to_move_p50_ms", latency.p50);
+  json.Field(what + "_to_move_p99_ms", latency.p99);
+  json.Field(what + "_to_move_max_ms", latency.max);
 }
 
 }  // namespace
@@ -85,10 +87,9 @@ PlayResults MeasurePlay(XSession& x, const PlayPrograms& programs, const Player&
     }
     return SampleMemory(pid);
   };
-  // Clicks `button`, which moves when clicked, and returns when it moved, or when the click
-  // was over without moving it.
-  const auto click = [&](Window button, int at_x, int at_y, ClickLatency& clicked) {
-    ChildProcess clicking = player.Click(button, at_x, at_y);
+  // Has `player` hit `button`, which moves when clicked, and returns when it moved, or when
+  // the click was over without moving it; timed from the button's or the key's release.
+  const auto press = [&](Window button, ChildProcess clicking, ClickLatency& clicked) {
     std::optional<Clock::time_point> release;
     bool moved_away = false;  // by a tick, while the pointer rested on it
     while (!release) {
@@ -113,6 +114,13 @@ PlayResults MeasurePlay(XSession& x, const PlayPrograms& programs, const Player&
     read_while_running(clicking);
     return move.value_or(Clock::now());
   };
+  const auto click = [&](Window button, int at_x, int at_y, ClickLatency& clicked) {
+    return press(button, player.Click(button, at_x, at_y), clicked);
+  };
+  // Space on `button`, which has the keyboard focus since it was clicked.
+  const auto key = [&](Window button, ClickLatency& clicked) {
+    return press(button, player.PressKey("space"), clicked);
+  };
   const auto hit = [&] { return click(controls.target, 12, 11, results.game); };
   const auto await_tick = [&] {
     const auto tick = watch.NextMoveOf(controls.target, Clock::now() + kLongestInterval + kGrace);
@@ -129,7 +137,9 @@ PlayResults MeasurePlay(XSession& x, const PlayPrograms& programs, const Player&
   while (Clock::now() - start < length) {
     if (results.game.clicks % kHitsBetweenMisses == 0) read_until(await_tick() + kReactionTime);
     read_until(hit() + kReactionTime);
+    read_until(key(controls.target, results.game_keys) + kReactionTime);
     read_until(click(jumper_button, 12, 11, results.baseline) + kReactionTime);
+    read_until(key(jumper_button, results.baseline_keys) + kReactionTime);
     read_until(click(floor_button, 12, 11, results.floor) + kReactionTime);
   }
   results.play_seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -152,12 +162,15 @@ void WritePlay(JsonWriter& json, const PlayResults& results) {
   memory("after_play", results.after_play);
   json.Field("play_seconds", results.play_seconds);
   json.Field("ticks", results.ticks);
-  WriteClicks(json, results.game);
-  for (const auto& [key, clicks] :
-       {std::pair{"baseline", &results.baseline}, std::pair{"floor", &results.floor}}) {
+  WriteClicks(json, results.game, "click");
+  WriteClicks(json, results.game_keys, "key");
+  for (const auto& [key, clicks, keys] :
+       {std::tuple{"baseline", &results.baseline, &results.baseline_keys},
+        std::tuple{"floor", &results.floor, static_cast<const ClickLatency*>(nullptr)}}) {
     json.Key(key);
     json.BeginObject();
-    WriteClicks(json, *clicks);
+    WriteClicks(json, *clicks, "click");
+    if (keys != nullptr) WriteClicks(json, *keys, "key");
     json.EndObject();
   }
   json.EndObject();

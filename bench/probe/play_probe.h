@@ -28,6 +28,10 @@ struct PlayResults {
   ClickLatency game;      // the hits
   ClickLatency baseline;  // the plain Qt button
   ClickLatency floor;     // the bare Xlib window
+  // Space pressed on the focused target after each hit, and on the plain Qt button after
+  // each click of it: from the key's release.
+  ClickLatency game_keys;
+  ClickLatency baseline_keys;
 };
 
 struct PlayPrograms {
@@ -39,7 +43,8 @@ struct PlayPrograms {
 // Plays the game for `length`: clicks the target again and again and, every so many hits,
 // lets the timer run out so that misses and fills happen too. After each hit it clicks the
 // plain Qt button and the bare Xlib window beside the game's window, the yardstick and the
-// floor for the click's latency.
+// floor for the click's latency; after each click of the target and of the plain Qt button,
+// which gives it the keyboard focus, Space hits it again.
 PlayResults MeasurePlay(XSession& x, const PlayPrograms& programs, const Player& player,
                         Clock::duration length, const std::string& log);
 

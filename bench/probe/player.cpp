@@ -29,6 +29,10 @@ ChildProcess Player::Click(Window window, int x, int y) const {
   return ChildProcess(MoveAndClick(window, x, y), log_);
 }
 
+ChildProcess Player::PressKey(const std::string& key) const {
+  return ChildProcess({"xdotool", "key", key}, log_);
+}
+
 ChildProcess Player::TypeScores(Window box, int x, int y, const std::vector<std::string>& texts,
                                 const std::string& leave_key) const {
   // One "key" command with a key name per character: xdotool's "type" would take every

@@ -18,6 +18,8 @@ class Player {
   // Moves the pointer to (x, y) inside `window` and clicks there once it has rested a moment;
   // the click is under way when this returns.
   ChildProcess Click(Window window, int x, int y) const;
+  // Presses and releases `key` (an xdotool key name) on whatever has the keyboard focus.
+  ChildProcess PressKey(const std::string& key) const;
   // Clicks into the score box at (x, y), for each text, made of digits, selects all and types
   // it, and then presses `leave_key` (an xdotool key name).
   ChildProcess TypeScores(Window box, int x, int y, const std::vector<std::string>& texts,

@@ -34,6 +34,7 @@ XSession::XSession() : display_(XOpenDisplay(nullptr)) {
   }
   unsigned char mask_bits[XIMaskLen(XI_LASTEVENT)] = {};
   XISetMask(mask_bits, XI_RawButtonRelease);
+  XISetMask(mask_bits, XI_RawKeyRelease);
   XIEventMask mask{XIAllMasterDevices, sizeof(mask_bits), mask_bits};
   XISelectEvents(display_, root_, &mask, 1);
   XSelectInput(display_, root_, SubstructureNotifyMask);
@@ -112,9 +113,9 @@ Rect XSession::DamagedArea(const XEvent& event) const {
   return {damage.area.x, damage.area.y, damage.area.width, damage.area.height};
 }
 
-bool XSession::IsButtonRelease(const XEvent& event) const {
+bool XSession::IsRelease(const XEvent& event) const {
   return event.xcookie.type == GenericEvent && event.xcookie.extension == input_opcode_ &&
-         event.xcookie.evtype == XI_RawButtonRelease;
+         (event.xcookie.evtype == XI_RawButtonRelease || event.xcookie.evtype == XI_RawKeyRelease);
 }
 
 bool XSession::IsIconWrite(const XEvent& event, Window window) const {

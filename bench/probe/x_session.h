@@ -45,8 +45,9 @@ class XSession {
 
   bool IsDamage(const XEvent& event) const;
   Rect DamagedArea(const XEvent& event) const;
-  // A mouse button went up; raw events reach every client that asks, whoever the target.
-  bool IsButtonRelease(const XEvent& event) const;
+  // A mouse button or a key went up; raw events reach every client that asks, whoever the
+  // target.
+  bool IsRelease(const XEvent& event) const;
   // `window`'s icon (_NET_WM_ICON) was written.
   bool IsIconWrite(const XEvent& event, Window window) const;
   bool HasIcon(Window window) const;

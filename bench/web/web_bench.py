@@ -1,13 +1,18 @@
 """The web phase of `make bench`: the game's site in headless Chromium beside a plain page
 with the same five elements at the same places (plain_page.html), measured the same way.
 
-    /usr/bin/python3 web_bench.py SITE_FOLDER OUT.json [--periods N] [--clicks N] [--loads N]
+    /usr/bin/python3 web_bench.py SITE_FOLDER OUT.json [--periods N] [--clicks N] [--rounds N]
 
-- load: from the start of navigation to the first frame that shows the score box, each page
-  loaded anew (no cache, no service worker) --loads times;
+- first visits: --rounds rounds, each loading the game's page and the plain page once, in
+  turn first, each in a browser of its own with a fresh profile (nothing cached, no code
+  cache, no service worker), as a player's first visit; from the start of navigation to the
+  first frame with content (first-contentful-paint: for the game, its window), and to the
+  first click on the target that scores (the page tries one at every frame and every change
+  of the page until one moves the target); medians, and the medians of each round's ratios;
 - bytes: what the server sent for one load, gzipped as a server would send it;
-- click to move: a real click (Chromium's input events) on the target, from the event's time
-  to the first frame after the target moved, --clicks times;
+- click to move: a real click (Chromium's input events) on the target, from the button's
+  release to the first frame after the target moved, --clicks times; key to move: the same
+  with Space on the focused target, from the key's release;
 - ticks at 600 ms: both pages at once, over --periods periods: each tick's distance from its
   place on the schedule of the first (|deviation|), seen when the target moves. On the game's
   page the score is kept off the multiples of ten that would change the interval.
@@ -17,6 +22,7 @@ import argparse
 import gzip
 import io
 import json
+import statistics
 import sys
 import threading
 import time
@@ -28,17 +34,51 @@ sys.path.insert(0, str(HERE.parents[1] / "tests" / "backends" / "web"))
 from chromium import SiteHandler, serve, start_chromium  # noqa: E402
 PLAIN = "/plain/"
 
+# Installed in a first visit's page before its own scripts: the first frame with content, and
+# the first click on the target that scores. A click is tried at every frame and after every
+# change of the page; it scores when it moves the target or changes the score.
+FIRST_VISIT = """
+window.firstVisit = {frame: null, scored: null};
+(function () {
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.name === 'first-contentful-paint') window.firstVisit.frame = entry.startTime;
+    }
+  }).observe({type: 'paint', buffered: true});
+  const tryClick = () => {
+    if (window.firstVisit.scored !== null) return;
+    const target = [...document.querySelectorAll('button')].find(
+        (b) => b.textContent === 'Button1');
+    const box = document.querySelector('input');
+    if (!target || !box) return;
+    const place = target.style.cssText;
+    const score = box.value;
+    target.click();
+    if (target.style.cssText !== place || box.value !== score) {
+      window.firstVisit.scored = performance.now();
+    }
+  };
+  new MutationObserver(tryClick).observe(document, {subtree: true, childList: true,
+                                                    attributes: true});
+  const everyFrame = () => {
+    tryClick();
+    if (window.firstVisit.scored === null) requestAnimationFrame(everyFrame);
+  };
+  requestAnimationFrame(everyFrame);
+})();
+"""
+
 # Installed in each page before its own scripts: when the score box first shows, the moves of
-# the target (the button reading "Button1"), and the presses.
+# the target (the button reading "Button1"), and the releases of the mouse button and of keys.
 OBSERVER = """
-window.bench = {shown: null, moves: [], presses: [], keepScore: false};
+window.bench = {shown: null, moves: [], releases: [], keepScore: false};
 (function () {
   const box = () => document.querySelector('input');
   const target = () => [...document.querySelectorAll('button')].find(
       (b) => b.textContent === 'Button1');
   const frame = (then) => requestAnimationFrame(() => requestAnimationFrame(then));
   const watch = () => {
-    const shown = box() && box().offsetParent !== null && target();
+    const shown = box() && box().offsetParent !== null && !box().closest('[inert]') && target();
     if (!shown) { requestAnimationFrame(watch); return; }
     frame(() => { window.bench.shown = performance.now(); });
     new MutationObserver(() => {
@@ -52,8 +92,9 @@ window.bench = {shown: null, moves: [], presses: [], keepScore: false};
       }
     }).observe(target(), {attributes: true, attributeFilter: ['style']});
   };
-  document.addEventListener('pointerdown', (event) => window.bench.presses.push(event.timeStamp),
-                            true);
+  for (const kind of ['pointerup', 'keyup']) {
+    document.addEventListener(kind, (event) => window.bench.releases.push(event.timeStamp), true);
+  }
   requestAnimationFrame(watch);
 })();
 """
@@ -93,6 +134,47 @@ class Site(SiteHandler):
         with Site.lock:
             Site.sent += len(body)
         return io.BytesIO(body)
+
+
+def first_visit(url: str) -> tuple[float, float]:
+    """Loads `url` in a browser of its own, with a fresh profile; returns the milliseconds
+    from the start of navigation to the first frame with content and to the first click
+    that scores."""
+    chrome = start_chromium((1280, 1024), "--disable-background-timer-throttling",
+                            "--force-device-scale-factor=1")
+    try:
+        chrome.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_VISIT})
+        chrome.get(url)
+        seen = wait(lambda: chrome.execute_script(
+            "const v = window.firstVisit; return v && v.frame !== null && v.scored !== null "
+            "? [v.frame, v.scored] : null;"), 20, f"{url} to show and score")
+        return seen[0], seen[1]
+    finally:
+        chrome.quit()
+
+
+def first_visits(pages: dict, rounds: int) -> dict:
+    """`rounds` rounds of a first visit to each page, interleaved, each page first in turn."""
+    seen = {name: {"first_frame_ms": [], "first_score_ms": []} for name in pages}
+    names = list(pages)
+    for round_number in range(rounds):
+        order = names if round_number % 2 == 0 else names[::-1]
+        for name in order:
+            frame, scored = first_visit(pages[name])
+            seen[name]["first_frame_ms"].append(frame)
+            seen[name]["first_score_ms"].append(scored)
+    game, plain = seen["game"], seen["plain"]
+    paired = lambda ours: [g / p for g, p in zip(ours, plain["first_frame_ms"])]
+    results = {f"{name}_{key}": values for name in names for key, values in seen[name].items()}
+    results.update({
+        "rounds": rounds,
+        "first_frame_ratios": paired(game["first_frame_ms"]),
+        "first_score_to_plain_frame_ratios": paired(game["first_score_ms"]),
+    })
+    for key in list(results):
+        if isinstance(results[key], list):
+            results[key + "_median"] = statistics.median(results[key])
+    return results
 
 
 def browser():
@@ -144,21 +226,41 @@ def click(chrome, x: float, y: float) -> None:
             "buttons": 1 if kind == "mousePressed" else 0})
 
 
-def click_to_move(chrome, clicks: int) -> list[float]:
-    target = ("return (() => { const t = [...document.querySelectorAll('button')].find("
-              "(b) => b.textContent === 'Button1'); const r = t.getBoundingClientRect();"
-              " return [r.left + r.width / 2, r.top + r.height / 2]; })();")
+TARGET = ("return (() => { const t = [...document.querySelectorAll('button')].find("
+          "(b) => b.textContent === 'Button1'); const r = t.getBoundingClientRect();"
+          " return [r.left + r.width / 2, r.top + r.height / 2]; })();")
+
+
+def press_space(chrome) -> None:
+    event = {"key": " ", "code": "Space", "windowsVirtualKeyCode": 32,
+             "nativeVirtualKeyCode": 32}
+    chrome.execute_cdp_cmd("Input.dispatchKeyEvent", {**event, "type": "keyDown", "text": " "})
+    chrome.execute_cdp_cmd("Input.dispatchKeyEvent", {**event, "type": "keyUp"})
+
+
+def press_to_move(chrome, presses: int, press) -> list[float]:
+    """`press` the target `presses` times; each time, from the release to the first frame
+    after the target moved."""
     latencies = []
-    for _ in range(clicks):
+    for _ in range(presses):
         moves = chrome.execute_script("return window.bench.moves.length;")
-        click(chrome, *chrome.execute_script(target))
+        press()
         wait(lambda: chrome.execute_script(
             "const m = window.bench.moves; return m.length > arguments[0] && "
             "m[m.length - 1].frame !== null;", moves), 5, "the target to move")
         latencies.append(chrome.execute_script(
             "const m = window.bench.moves; return m[m.length - 1].frame - "
-            "window.bench.presses[window.bench.presses.length - 1];"))
+            "window.bench.releases[window.bench.releases.length - 1];"))
     return latencies
+
+
+def click_to_move(chrome, clicks: int) -> list[float]:
+    return press_to_move(chrome, clicks, lambda: click(chrome, *chrome.execute_script(TARGET)))
+
+
+def key_to_move(chrome, keys: int) -> list[float]:
+    """Space on the target, which the last click gave the focus."""
+    return press_to_move(chrome, keys, lambda: press_space(chrome))
 
 
 def start_ticks(chrome, game: bool) -> None:
@@ -189,20 +291,18 @@ def main() -> int:
     parser.add_argument("out", type=Path)
     parser.add_argument("--periods", type=int, default=200)
     parser.add_argument("--clicks", type=int, default=200)
-    parser.add_argument("--loads", type=int, default=10)
+    parser.add_argument("--rounds", type=int, default=30)
     options = parser.parse_args()
 
     server = serve(Site, str(options.site))
     origin = f"http://127.0.0.1:{server.server_address[1]}"
     pages = {"game": origin + "/", "plain": origin + PLAIN + "plain_page.html"}
-    results = {}
+    print(f"first visits: {options.rounds} rounds", flush=True)
+    results = {"first_visits": first_visits(pages, options.rounds)}
     chromes = {name: browser() for name in pages}
     try:
         for name, url in pages.items():
             chrome = chromes[name]
-            Site.sent = 0
-            loads = [load(chrome, url) for _ in range(options.loads)]
-            results[f"{name}_load_ms"] = percentiles(loads)
             load(chrome, url)
             time.sleep(1.0)
             Site.sent = 0
@@ -212,6 +312,7 @@ def main() -> int:
             widen(chrome, name == "game")
             results[f"{name}_click_to_move_ms"] = percentiles(click_to_move(chrome,
                                                                             options.clicks))
+            results[f"{name}_key_to_move_ms"] = percentiles(key_to_move(chrome, options.clicks))
         # The ticks of both at once, over the same span.
         chromes["game"].get(pages["game"])
         wait(lambda: chromes["game"].execute_script("return window.bench.shown;"), 20, "game")
@@ -235,12 +336,23 @@ def main() -> int:
         shown = lambda r: " / ".join(f"{r[f]:.2f}" for f in fields) + f" {unit}"
         print(f"| {what} | {shown(game)} | {shown(plain)} | {game['n']} |")
 
+    visits = results["first_visits"]
     print("| web (headless Chromium) | game | plain page | n |")
     print("|---|---|---|---|")
-    row("load to first frame p50 / p99 / max", "load_ms")
+    for what, key in (("first visit: load to first frame, median", "first_frame_ms"),
+                      ("first visit: load to first scoring click, median", "first_score_ms")):
+        print(f"| {what} | {visits[f'game_{key}_median']:.2f} ms | "
+              f"{visits[f'plain_{key}_median']:.2f} ms | {visits['rounds']} |")
+    print(f"| first frame, paired ratio to the plain page's, median (<= 1.1) | "
+          f"{visits['first_frame_ratios_median']:.3f} | | {visits['rounds']} |")
+    print(f"| first scoring click over the plain page's first frame, paired median (<= 1.3) | "
+          f"{visits['first_score_to_plain_frame_ratios_median']:.3f} | | {visits['rounds']} |")
     print(f"| bytes at load, gzipped | {results['game_bytes_gzipped']} | "
           f"{results['plain_bytes_gzipped']} | 1 |")
     row("click to move p50 / p99 / max", "click_to_move_ms")
+    row("Space to move p50 / p99 / max", "key_to_move_ms")
+    gap = results["game_key_to_move_ms"]["p50"] - results["game_click_to_move_ms"]["p50"]
+    print(f"| game: Space to move p50 minus click to move p50 (within 1 ms) | {gap:+.2f} ms | | |")
     row("tick at 600 ms, \\|deviation\\| p50 / p99 / max", "tick_600_ms")
     return 0
 
