@@ -41,15 +41,23 @@ def mib(kib):
     return f"{kib / 1024:.1f} MiB"
 
 
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
 def rows(x11, micro):
     """Yields (measure, game, baseline, floor, target, verdict) rows."""
     start = x11.get("startup")
     if start:
         game, base, floor = start["game"], start["baseline"], start["floor"]
-        ratio = game["first_frame_median_ms"] / base["first_frame_median_ms"]
+        # The rounds interleave the programs, so each round's pair met the same load.
+        paired = median([g / b for g, b in zip(game["first_frame_ms"], base["first_frame_ms"])])
         yield (f"Start-up, exec to first frame, median of {len(game['first_frame_ms'])}",
                ms(game["first_frame_median_ms"]), ms(base["first_frame_median_ms"]),
-               ms(floor["first_frame_median_ms"]), f"ratio {ratio:.4f} (<= 1.08)", verdict(ratio <= 1.08))
+               ms(floor["first_frame_median_ms"]), f"paired ratio {paired:.4f} (<= 1.02)",
+               verdict(paired <= 1.02))
         rounds = len(game["icon_ms"])
 
         def icon(program):
@@ -122,7 +130,17 @@ def rows(x11, micro):
                per_tick(game, "cpu_ms", game_ticks, "ms"), ms(base["cpu_ms"]),
                per_tick(timer, "cpu_ms", timer_ticks, "ms")
                + (f"; twin {per_tick(twin, 'cpu_ms', twin_ticks, 'ms')}" if twin else ""),
-               f"a tick <= 1.2 x the plain timer's: {cpu_ratio:.2f}", verdict(cpu_ratio <= 1.2))
+               f"x the plain timer's a tick: {cpu_ratio:.2f}", "")
+        scorer = idle.get("score_baseline")
+        if scorer:
+            # The plain program that shows at each tick what the game shows: a new number in
+            # its line edit, its button moved.
+            scorer_ticks = max(idle["score_baseline_ticks"], 1)
+            ratio = (game["cpu_ms"] / game_ticks) / (scorer["cpu_ms"] / scorer_ticks)
+            yield (f"Idle: CPU beside a plain Qt program doing the same work ({scorer_ticks} ticks)",
+                   per_tick(game, "cpu_ms", game_ticks, "ms"), "",
+                   per_tick(scorer, "cpu_ms", scorer_ticks, "ms"),
+                   f"a tick <= 1.1 x the plain scorer's: {ratio:.2f}", verdict(ratio <= 1.1))
         game_wakes = game["voluntary_switches"] / game_ticks
         timer_wakes = timer["voluntary_switches"] / timer_ticks
         yield ("Idle: wake-ups (voluntary switches)", per_tick(game, "voluntary_switches", game_ticks, ""),
@@ -175,7 +193,7 @@ def main():
     print("Columns: game | baseline (plain Qt window; for clicks and ticks, a plain Qt window whose native "
           "button jumps when clicked or at each tick of a Qt timer) | floor (bare Xlib window, for clicks one "
           "whose child window jumps; for ticks, the baseline's twin, a second plain Qt timer; for idle, both "
-          "plain Qt timers)\n")
+          "plain Qt timers, and the plain scorer, whose line edit also counts down at each tick)\n")
     print_table([("Measure", "Game", "Baseline", "Floor", "Target", "Result")] + list(rows(x11, micro)))
     if windows["runs"]:
         print("\nWindows ticks under Wine (win32_tick_bench, win32_form_tick_bench): deviation of each tick "

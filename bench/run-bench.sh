@@ -40,6 +40,7 @@ rm -f "$out/x11.json" "$out/micro.json" "$out/windows_ticks.json" "$out/windows_
 
 if (($# == 0 || ${#x11_phases[@]} > 0)); then
   "$build/bench/xprobe" "$build/src/aimclick" "$build/bench/baseline_qt" "$build/bench/baseline_timer_qt" \
+    "$build/bench/baseline_score_qt" \
     "$build/bench/bare_xlib_window" "$build/bench/bare_xlib_jumper" \
     "$out/x11.json" "$log" "${x11_phases[@]}"
 

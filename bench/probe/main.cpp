@@ -1,6 +1,7 @@
 // Measures the game from outside, as an X client beside it: start-up against a plain Qt
 // window and a bare Xlib window, memory, click-to-move latency against a plain Qt button and a
-// bare Xlib window, tick periods against a plain Qt timer, and idle cost.
+// bare Xlib window, tick periods against a plain Qt timer, and idle cost against a plain Qt
+// window doing the game's visible work at each tick.
 // Runs on the display in $DISPLAY, which it expects to have to itself.
 #include <cstdio>
 #include <exception>
@@ -23,7 +24,8 @@ const std::set<std::string> kPhases = {"startup", "play", "ticks"};
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: xprobe GAME BASELINE TIMER_BASELINE FLOOR CLICK_FLOOR OUT.json LOG "
+               "usage: xprobe GAME BASELINE TIMER_BASELINE SCORE_BASELINE FLOOR CLICK_FLOOR "
+               "OUT.json LOG "
                "[PHASE...]\n"
                "  PHASE: startup, play or ticks; all three when none is named\n");
   return 2;
@@ -32,15 +34,16 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 8) return Usage();
+  if (argc < 9) return Usage();
   const std::string game = argv[1];
   const std::string baseline = argv[2];
   const std::string timer_baseline = argv[3];
-  const std::string floor = argv[4];
-  const std::string click_floor = argv[5];
-  const std::string out_path = argv[6];
-  const std::string log = argv[7];
-  std::set<std::string> phases(argv + 8, argv + argc);
+  const std::string score_baseline = argv[4];
+  const std::string floor = argv[5];
+  const std::string click_floor = argv[6];
+  const std::string out_path = argv[7];
+  const std::string log = argv[8];
+  std::set<std::string> phases(argv + 9, argv + argc);
   for (const std::string& phase : phases) {
     if (!kPhases.contains(phase)) return Usage();
   }
@@ -69,7 +72,8 @@ int main(int argc, char** argv) {
     if (phases.contains("ticks")) {
       std::fprintf(stderr, "xprobe: ticks at 3000 and 600 ms, idle cost\n");
       json.Key("ticks");
-      WriteTicks(json, MeasureTicks(x, {game, baseline, timer_baseline}, player, log));
+      WriteTicks(json,
+                 MeasureTicks(x, {game, baseline, timer_baseline, score_baseline}, player, log));
     }
     json.EndObject();
     out << '\n';

@@ -32,6 +32,9 @@ const std::string kHoldingScore = "7";
 // Then back to the start button, which has the focus from the start: in a focused box the
 // caret blinks, a cost of the typing, not of the timer.
 const std::string kLeaveBox = "shift+Tab";
+// The plain scorer's button, the game's target's size.
+constexpr int kJumperWidth = 24;
+constexpr int kJumperHeight = 23;
 // Into the right end of the score box, which the target never covers.
 constexpr int kBoxX = 72;
 constexpr int kBoxY = 10;
@@ -70,11 +73,12 @@ class Router {
 };
 
 // The idle cost, summed over stretches in which nothing but the timers runs: what the game,
-// the plain window without a timer and the two plain timers used.
+// the plain window without a timer, the two plain timers and the plain scorer used.
 class IdleMeter {
  public:
-  IdleMeter(pid_t game, pid_t baseline, pid_t timer_baseline, pid_t timer_twin)
-      : pids_{game, baseline, timer_baseline, timer_twin} {}
+  IdleMeter(pid_t game, pid_t baseline, pid_t timer_baseline, pid_t timer_twin,
+            pid_t score_baseline)
+      : pids_{game, baseline, timer_baseline, timer_twin, score_baseline} {}
 
   bool Measuring() const { return from_.has_value(); }
 
@@ -93,9 +97,12 @@ class IdleMeter {
 
   // Over the stretches ended so far, with the game's ticks and the plain timers' jumps in them.
   IdleCost Cost(const std::vector<Clock::time_point>& game_ticks, const Router& router,
-                Window timer_button, Window twin_button) const {
-    IdleCost cost{
-        .game = sums_[0], .baseline = sums_[1], .timer_baseline = sums_[2], .timer_twin = sums_[3]};
+                Window timer_button, Window twin_button, Window score_button) const {
+    IdleCost cost{.game = sums_[0],
+                  .baseline = sums_[1],
+                  .timer_baseline = sums_[2],
+                  .timer_twin = sums_[3],
+                  .score_baseline = sums_[4]};
     for (const auto& [from, to] : stretches_) {
       cost.seconds += std::chrono::duration<double>(to - from).count();
       cost.ticks += std::count_if(game_ticks.begin(), game_ticks.end(),
@@ -104,12 +111,14 @@ class IdleMeter {
           static_cast<std::int64_t>(router.JumpsOf(timer_button, from, to).size());
       cost.timer_twin_ticks +=
           static_cast<std::int64_t>(router.JumpsOf(twin_button, from, to).size());
+      cost.score_baseline_ticks +=
+          static_cast<std::int64_t>(router.JumpsOf(score_button, from, to).size());
     }
     return cost;
   }
 
  private:
-  using Samples = std::array<ProcessUsage, 4>;
+  using Samples = std::array<ProcessUsage, 5>;
 
   Samples Sample() const {
     Samples samples;
@@ -117,7 +126,7 @@ class IdleMeter {
     return samples;
   }
 
-  std::array<pid_t, 4> pids_;
+  std::array<pid_t, 5> pids_;
   std::optional<Clock::time_point> from_;
   Samples before_;
   Samples sums_;
@@ -242,6 +251,15 @@ Launched LaunchQuiet(XSession& x, const std::vector<std::string>& argv, const st
   return launched;
 }
 
+// The child window of `window` with that size; throws unless there is one.
+Window ChildSized(const XSession& x, Window window, int width, int height) {
+  for (const Window child : x.ChildrenOf(window)) {
+    const auto geometry = x.GeometryOf(child);
+    if (geometry && geometry->width == width && geometry->height == height) return child;
+  }
+  throw std::runtime_error("a plain program's window lacks its button");
+}
+
 // Waits for a helper while reading the watch, so that no event is stamped late.
 void AwaitHelper(ChildProcess& helper, Router& router, const char* what) {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -263,6 +281,9 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   Launched fast_jumper = launch_jumper(kFastestMs, 140);
   Launched slow_twin = launch_jumper(kSlowestMs, 280);
   Launched fast_twin = launch_jumper(kFastestMs, 420);
+  // To the right of the game's widened window.
+  Launched scorer =
+      LaunchQuiet(x, {programs.score_baseline, std::to_string(kSlowestMs), "1010", "0"}, log);
   Launched plain = LaunchQuiet(x, {programs.baseline}, log);
   Launched game = LaunchAndAwaitFirstFrame(x, {programs.game}, log, std::chrono::seconds(10));
   const pid_t pid = game.process.Pid();
@@ -276,9 +297,10 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   const Window fast_button = OnlyChild(x, fast_jumper.window);
   const Window slow_twin_button = OnlyChild(x, slow_twin.window);
   const Window fast_twin_button = OnlyChild(x, fast_twin.window);
+  const Window scorer_button = ChildSized(x, scorer.window, kJumperWidth, kJumperHeight);
   MoveWatch watch(x);
-  for (const Window window :
-       {controls.target, slow_button, fast_button, slow_twin_button, fast_twin_button}) {
+  for (const Window window : {controls.target, slow_button, fast_button, slow_twin_button,
+                              fast_twin_button, scorer_button}) {
     watch.Follow(window);
   }
   Router router(watch, controls.target);
@@ -289,10 +311,11 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   slowest.AwaitFirstTick();
 
   TickResults results;
-  IdleMeter idle(pid, plain.process.Pid(), slow_jumper.process.Pid(), slow_twin.process.Pid());
+  IdleMeter idle(pid, plain.process.Pid(), slow_jumper.process.Pid(), slow_twin.process.Pid(),
+                 scorer.process.Pid());
   slowest.RunToFullCount(&idle);
   results.slowest = slowest.Periods(router, slow_button, slow_twin_button);
-  results.idle = idle.Cost(slowest.Ticks(), router, slow_button, slow_twin_button);
+  results.idle = idle.Cost(slowest.Ticks(), router, slow_button, slow_twin_button, scorer_button);
 
   // Six multiples of ten walk the ladder from 3000 down to 600 ms; 7 then holds it there.
   ChildProcess walk =
@@ -304,7 +327,8 @@ TickResults MeasureTicks(XSession& x, const TickPrograms& programs, const Player
   fastest.RunToFullCount();
   results.fastest = fastest.Periods(router, fast_button, fast_twin_button);
 
-  for (Launched* launched : {&game, &plain, &fast_twin, &slow_twin, &fast_jumper, &slow_jumper})
+  for (Launched* launched :
+       {&game, &plain, &scorer, &fast_twin, &slow_twin, &fast_jumper, &slow_jumper})
     Close(x, *launched);
   return results;
 }
@@ -369,6 +393,8 @@ void WriteTicks(JsonWriter& json, const TickResults& results) {
   WriteUsage(json, "timer_baseline", results.idle.timer_baseline);
   json.Field("timer_twin_ticks", results.idle.timer_twin_ticks);
   WriteUsage(json, "timer_twin", results.idle.timer_twin);
+  json.Field("score_baseline_ticks", results.idle.score_baseline_ticks);
+  WriteUsage(json, "score_baseline", results.idle.score_baseline);
   json.EndObject();
   json.EndObject();
 }

@@ -20,8 +20,8 @@ struct RungPeriods {
 };
 
 // What the game used while it waited, and beside it, over the same time, the plain Qt window
-// with the same controls (no timer) and the two plain Qt windows whose buttons jump every
-// 3000 ms.
+// with the same controls (no timer), the two plain Qt windows whose buttons jump every
+// 3000 ms, and the plain Qt window that also writes a new number into its line edit then.
 struct IdleCost {
   double seconds = 0;
   std::int64_t ticks = 0;
@@ -31,6 +31,8 @@ struct IdleCost {
   ProcessUsage timer_baseline;
   std::int64_t timer_twin_ticks = 0;
   ProcessUsage timer_twin;
+  std::int64_t score_baseline_ticks = 0;
+  ProcessUsage score_baseline;
 };
 
 struct TickResults {
@@ -43,6 +45,7 @@ struct TickPrograms {
   std::string game;
   std::string baseline;        // the plain window with the game's controls
   std::string timer_baseline;  // the plain window whose button jumps at each tick
+  std::string score_baseline;  // the plain window whose box counts down and button jumps
 };
 
 // Starts the game with its start button and never hits the target, so every move is a tick:
