@@ -92,7 +92,7 @@ QtBackend::QtBackend(int argc, char** argv)
     : argv_{argc > 0 ? argv[0] : nullptr, nullptr},
       qt_(std::make_unique<QApplication>(argc_, argv_)),
       countdowns_(std::make_unique<Countdowns>()),
-      unrepeated_keys_(UnrepeatedKeyMark()) {
+      unrepeated_keys_(std::make_unique<UnrepeatedKeys>()) {
   QApplication::setQuitOnLastWindowClosed(false);  // the application object decides when to end
 }
 
@@ -130,7 +130,7 @@ void QtBackend::SetApplicationIcon(const IconImages& icon) {
 }
 
 std::unique_ptr<FormPeer> QtBackend::CreateFormPeer(TForm& form) {
-  auto window = std::make_unique<QtFormPeer>(form, unrepeated_keys_);
+  auto window = std::make_unique<QtFormPeer>(form, *unrepeated_keys_);
   // Before the window is first shown, so that it never appears without its icon.
   if (x11_icon_) x11_icon_->WriteTo(*window);
   return window;

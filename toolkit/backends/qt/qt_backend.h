@@ -7,6 +7,7 @@
 
 #include "../../core/backend.h"
 #include "../../core/pressed_key.h"
+#include "qt_key_repeat.h"
 #include "qt_x11_icon.h"
 
 namespace tk {
@@ -37,7 +38,7 @@ class QtBackend : public Backend {
   char* argv_[2];
   std::unique_ptr<QApplication> qt_;
   std::unique_ptr<Countdowns> countdowns_;
-  RepeatMark unrepeated_keys_;
+  std::unique_ptr<UnrepeatedKeys> unrepeated_keys_;
   // On X11 the backend gives each of its windows the icon itself, and Qt has none; elsewhere
   // Qt's application icon serves every window.
   std::unique_ptr<X11WindowIcon> x11_icon_;

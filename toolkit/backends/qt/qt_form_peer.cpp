@@ -89,7 +89,7 @@ class QtFormPainter : public FormPainter {
 
 }  // namespace
 
-QtFormPeer::QtFormPeer(TForm& form, RepeatMark unrepeated)
+QtFormPeer::QtFormPeer(TForm& form, UnrepeatedKeys& unrepeated)
     : form_(form), unrepeated_(unrepeated) {
   setWindowTitle(ToQString(form.Caption()));
   // Task bars and window lists name the application, not the window (on X11 they read the
@@ -201,11 +201,17 @@ QColor QtFormPeer::ToQColor(TColor color) const {
   return {RedOf(color), GreenOf(color), BlueOf(color)};
 }
 
-// Its window is made now, so it lies above those added before: Qt would otherwise make a
-// native child's window when it first needs it, which may be after later siblings'.
-void QtFormPeer::AddNative(TWinControl& control) { CreateNative(control)->winId(); }
+void QtFormPeer::AddNative(TWinControl& control) { CreateNative(control); }
 
-void QtFormPeer::Show() { show(); }
+// The native windows are made here, in the core's order, so each lies above those added
+// before it: Qt would otherwise make a native child's window when it first needs it, which
+// may be after later siblings'.
+void QtFormPeer::Show() {
+  for (const TWinControl* control : form_.NativeControls()) {
+    if (QWidget* native = NativeOf(*control)) native->winId();
+  }
+  show();
+}
 
 // Drawn controls lie beneath every native window, so what a native window covers is left out:
 // Qt would repaint the native window too, and the score box measures all of its text on every
@@ -282,7 +288,7 @@ bool QtFormPeer::eventFilter(QObject* watched, QEvent* event) {
   TWinControl* control = ControlOf(watched);
   if (control == nullptr) return false;
   const auto& key = *static_cast<QKeyEvent*>(event);
-  const RepeatMark mark = key.isAutoRepeat() ? RepeatMark::Repeat : unrepeated_;
+  const RepeatMark mark = key.isAutoRepeat() ? RepeatMark::Repeat : unrepeated_.Mark();
   return down ? events::KeyDown(*control, KeyOf(key), ModifiersOf(key), key.timestamp(), mark)
               : events::KeyUp(*control, KeyOf(key), ModifiersOf(key), key.timestamp(), mark);
 }

@@ -8,6 +8,7 @@
 #include "../../core/edit.h"
 #include "../../core/form.h"
 #include "../../core/pressed_key.h"
+#include "qt_key_repeat.h"
 
 namespace tk {
 
@@ -20,7 +21,7 @@ class QtFormPeer : public QWidget, public FormPeer {
 
  public:
   // `unrepeated`: what a key event Qt did not mark as a repeat is on this display.
-  QtFormPeer(TForm& form, RepeatMark unrepeated);
+  QtFormPeer(TForm& form, UnrepeatedKeys& unrepeated);
   ~QtFormPeer() override;
 
   void AddNative(TWinControl& control) override;
@@ -52,7 +53,7 @@ class QtFormPeer : public QWidget, public FormPeer {
   QColor ToQColor(TColor color) const;
 
   TForm& form_;
-  const RepeatMark unrepeated_;
+  UnrepeatedKeys& unrepeated_;
   std::map<const TControl*, QWidget*> natives_;
   std::map<const QObject*, TWinControl*> controls_;  // the same pairs, by native window
   // The last text measured and its extent: every paint and hit test asks for the label's,

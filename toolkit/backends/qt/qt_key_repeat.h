@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "../../core/pressed_key.h"
+
+struct xcb_connection_t;
 
 namespace tk {
 
@@ -9,7 +13,21 @@ namespace tk {
 // release and a press, and Qt marks the pair only when the press has arrived by the time it
 // reads the release; so this asks the server for XKB's detectable auto-repeat (a held key
 // repeats as presses alone), and only a server that refuses leaves releases unmarked.
-// Call once, after the QApplication exists.
-RepeatMark UnrepeatedKeyMark();
+// The request goes out when this is made, after the QApplication; its answer is read at the
+// first key, so start-up never waits for the server.
+class UnrepeatedKeys {
+ public:
+  UnrepeatedKeys();
+  ~UnrepeatedKeys();
+  UnrepeatedKeys(const UnrepeatedKeys&) = delete;
+  UnrepeatedKeys& operator=(const UnrepeatedKeys&) = delete;
+
+  RepeatMark Mark();
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  unsigned int request_ = 0;  // the sequence number of the unanswered request, or 0
+  RepeatMark mark_ = RepeatMark::Physical;
+};
 
 }  // namespace tk

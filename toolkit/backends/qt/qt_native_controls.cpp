@@ -56,6 +56,10 @@ void QtPushButton::mouseReleaseEvent(QMouseEvent* event) {
 
 QtLineEdit::QtLineEdit(const QString& text, QWidget* parent)
     : QLineEdit(text, parent), length_(text.size()) {
+  // Its I-beam comes when the pointer first enters it (event): a native window's cursor is
+  // loaded from the cursor theme and made by the server as the window is made, a cost of
+  // the start for a box that does not show before the window is widened.
+  unsetCursor();
   connect(this, &QLineEdit::textEdited, this, &QtLineEdit::Edited);
   connect(this, &QLineEdit::textChanged, this,
           [this](const QString& now) { length_ = now.size(); });
@@ -85,6 +89,8 @@ bool QtLineEdit::InUse() const {
 }
 
 bool QtLineEdit::event(QEvent* event) {
+  if (event->type() == QEvent::Enter && !testAttribute(Qt::WA_SetCursor))
+    setCursor(Qt::IBeamCursor);
   if (event->isInputEvent()) since_input_.start();
   ++busy_;
   const bool handled = QLineEdit::event(event);
