@@ -411,9 +411,8 @@ TEST_P(Conformance, ButtonShowsDownWhileItsKeyIsHeldAndUpOnceReleased) {
     EXPECT_TRUE(up());
     driver->KeyDown(key, time);
     EXPECT_TRUE(driver->RunUntil(down, kPatience)) << "held";
-    // An auto-repeat, an up and a down of one timestamp, leaves it down.
-    driver->KeyUp(key, time + 660);
-    driver->KeyDown(key, time + 660);
+    // An auto-repeat, as the platform sends it, leaves it down.
+    driver->KeyRepeat(key, time + 660);
     driver->RunFor(200);
     EXPECT_TRUE(down()) << "held through a repeat";
     driver->KeyUp(key, time + 1000);
