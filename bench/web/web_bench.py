@@ -101,11 +101,13 @@ window.bench = {shown: null, moves: [], releases: [], keepScore: false};
 
 
 class Site(SiteHandler):
-    """The site, and the plain page under PLAIN, gzipped where the browser takes it; counts
-    the bytes it sends."""
+    """The site, and the plain page under PLAIN, gzipped where the browser takes it, each
+    file compressed once as a static host keeps it (compressing anew for every request would
+    time this server's Python rather than the pages); counts the bytes it sends."""
 
     sent = 0
     lock = threading.Lock()
+    zipped = {}  # the gzipped body of each file, by path
 
     def translate_path(self, path: str) -> str:
         if path.startswith(PLAIN):
@@ -123,7 +125,10 @@ class Site(SiteHandler):
             return None
         zipped = "gzip" in self.headers.get("Accept-Encoding", "")
         if zipped:
-            body = gzip.compress(body, 9)
+            with Site.lock:
+                if path not in Site.zipped:
+                    Site.zipped[path] = gzip.compress(body, 9)
+                body = Site.zipped[path]
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         if zipped:
