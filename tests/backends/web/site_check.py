@@ -58,12 +58,12 @@ copy.querySelectorAll('input').forEach((box, i) => {
   box.removeAttribute('value');
   box.dataset.text = boxes[i].value;
 });
-for (const part of [copy, ...copy.querySelectorAll('*')]) {
-  const attributes = [...part.attributes].map((a) => [a.name, a.value]).sort();
-  for (const [name] of attributes) part.removeAttribute(name);
-  for (const [name, value] of attributes) part.setAttribute(name, value);
-}
-return copy.outerHTML;
+// Written out by hand: setting a style attribute anew would break the page's policy.
+const written = (node) => node.nodeType === Node.TEXT_NODE ? node.textContent
+    : node.nodeType !== Node.ELEMENT_NODE ? ''
+    : '<' + node.localName + [...node.attributes].map((a) => ` ${a.name}="${a.value}"`).sort().join('')
+      + '>' + [...node.childNodes].map(written).join('') + '</' + node.localName + '>';
+return written(copy);
 """
 # Run before the page's scripts: notes whether the program's window was awake when the
 # service worker was registered; with `strip`, drops the pre-drawn window before the
