@@ -1,7 +1,7 @@
 # The Windows program: cross-built with mingw-w64 (POSIX threads, for std::mutex), its suites
 # run under Wine on a private X display with openbox. `make test` runs them through ctest
 # (label windows); Wine's recommended packages are not needed.
-EXTRA_DEPS += g++-mingw-w64-x86-64-posix wine wine64 openbox
+EXTRA_DEPS += g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 wine32:i386 openbox
 
 .PHONY: windows
 
