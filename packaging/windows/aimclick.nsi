@@ -1,14 +1,15 @@
 ; The installer of the Windows program: a per-user install that needs no administrator. It
 ; puts the game in the user's own programs folder, adds a Start-menu shortcut and an entry
 ; under Apps & features (in HKCU), and its uninstaller removes all of that again.
-; The build passes what varies with -D: VERSION, AUTHORS, COPYRIGHT, EXE, ICON, LICENSE,
-; README and OUTFILE (packaging/windows/CMakeLists.txt).
+; The build passes what varies with -D: TARGET, VERSION, AUTHORS, COPYRIGHT, EXE, ICON,
+; LICENSE, README and OUTFILE (packaging/windows/CMakeLists.txt).
 
 !include LogicLib.nsh
 
 Unicode true
-; A 64-bit installer for a 64-bit program.
-Target amd64-unicode
+; An installer of the program's own machine: amd64-unicode for the 64-bit program,
+; x86-unicode for the 32-bit one, which must also install on 32-bit Windows.
+Target ${TARGET}
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestSupportedOS all

@@ -2,9 +2,10 @@
 folder and then into its own, which takes the first install away; checks the files, the
 Start-menu shortcut and the entry under Apps & features; starts the installed game from its
 shortcut, waits for its window and closes it; uninstalls silently; and checks that nothing
-is left behind: no file or folder, no shortcut, no registry value naming the program.
+is left behind: no file or folder, no shortcut, no registry value naming the program. The
+installer and every program it installs must be GUI programs for MACHINE (x86-64 or i386).
 
-    /usr/bin/python3 check_installer.py --wine COMMAND INSTALLER EXE VERSION
+    /usr/bin/python3 check_installer.py --wine COMMAND --machine MACHINE INSTALLER EXE VERSION
 
 COMMAND runs a Windows program under Wine in the project's prefix (scripts/wine-run.sh); EXE
 is the program the installer must have installed, byte for byte. Without a display of the
@@ -28,6 +29,7 @@ E2E = HERE.parents[2] / "tests" / "e2e"
 sys.path.insert(0, str(E2E))
 
 from harness import Display, Window, stop_descendant, wait_until  # noqa: E402
+from pe_header import problems  # noqa: E402
 
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\aimclick"
 INSTALLED_FILES = {"aimclick.exe", "LICENSE.txt", "readme.txt", "uninstall.exe"}
@@ -144,7 +146,16 @@ def places(wine: Wine) -> tuple[str, str, str]:
             roaming + r"\Microsoft\Windows\Start Menu\Programs\aimclick.lnk", temp)
 
 
-def check(wine: Wine, display: Display, installer: Path, exe: Path, version: str) -> None:
+def check_programs(paths: list[Path], machine: str) -> None:
+    found = [problem for path in paths
+             for problem in problems(path.name, path.read_bytes(), machine)]
+    expect(not found, f"GUI programs for {machine}: {', '.join(path.name for path in paths)}"
+           + "".join(f"; {problem}" for problem in found))
+
+
+def check(wine: Wine, display: Display, installer: Path, exe: Path, version: str,
+          machine: str) -> None:
+    check_programs([installer], machine)
     folder_win, shortcut_win, temp_win = places(wine)
     folder, shortcut, temp, drive_c = wine.unix_paths(folder_win, shortcut_win, temp_win, "C:\\")
     temp, drive_c = temp.resolve(), drive_c.resolve()
@@ -169,6 +180,7 @@ def check(wine: Wine, display: Display, installer: Path, exe: Path, version: str
            f"{folder_win} holds {', '.join(sorted(INSTALLED_FILES))}")
     expect((folder / "aimclick.exe").read_bytes() == exe.read_bytes(),
            "the installed aimclick.exe is the one built")
+    check_programs(sorted(folder.glob("*.exe")), machine)
     expect(shortcut.is_file(), "the Start-menu shortcut of the current user is there")
     entry = wine.key_values("HKCU\\" + UNINSTALL_KEY) or {}
     expected_entry = {
@@ -234,6 +246,7 @@ def main(argv: list[str]) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--wine", required=True,
                         help="runs a Windows program (scripts/wine-run.sh), split like a shell")
+    parser.add_argument("--machine", required=True, choices=("x86-64", "i386"))
     parser.add_argument("installer", type=Path)
     parser.add_argument("exe", type=Path)
     parser.add_argument("version")
@@ -248,7 +261,8 @@ def main(argv: list[str]) -> int:
     display.env = display.screen_env = dict(os.environ)
     wine = Wine(shlex.split(args.wine))
     try:
-        check(wine, display, args.installer.resolve(), args.exe.resolve(), args.version)
+        check(wine, display, args.installer.resolve(), args.exe.resolve(), args.version,
+              args.machine)
     except (CheckFailed, TimeoutError, subprocess.TimeoutExpired) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         clean_up(wine)

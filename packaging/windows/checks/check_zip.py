@@ -1,17 +1,20 @@
 """Checks the Windows program's zip: one folder named after the version holding exactly the
-program, the licence and the readme; the program as built; the texts with Windows line
-endings, the licence the project's own.
+program, the licence and the readme; the program as built, a GUI program for MACHINE
+(x86-64 or i386); the texts with Windows line endings, the licence the project's own.
 
-    /usr/bin/python3 check_zip.py ZIP EXE LICENSE VERSION
+    /usr/bin/python3 check_zip.py ZIP EXE LICENSE VERSION MACHINE
 """
 
 import sys
 import zipfile
 from pathlib import Path
 
+from pe_header import problems
+
 
 def main(argv: list[str]) -> int:
     archive, exe, licence, version = Path(argv[0]), Path(argv[1]), Path(argv[2]), argv[3]
+    machine = argv[4]
     folder = f"aimclick-{version}/"
     failures = []
     with zipfile.ZipFile(archive) as opened:
@@ -22,6 +25,9 @@ def main(argv: list[str]) -> int:
         failures.append(f"the zip holds {sorted(files)}, not {sorted(expected)}")
     if files.get(folder + "aimclick.exe") != exe.read_bytes():
         failures.append("its aimclick.exe is not the one built")
+    for name, data in files.items():
+        if name.lower().endswith(".exe"):
+            failures += problems(name, data, machine)
     for name in ("LICENSE.txt", "readme.txt"):
         text = files.get(folder + name, b"")
         if not text or text.count(b"\n") != text.count(b"\r\n"):
