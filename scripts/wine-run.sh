@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in the project's own prefix, build/wine-prefix (or
-# $WINEPREFIX), which it creates on first use. Nothing is written under the home folder, and
-# Wine offers to install nothing. The exit status is the program's.
-#   usage: wine-run.sh PROGRAM.exe [ARGUMENT...]
+# Runs a Windows program under Wine in the project's own prefix, build/wine-prefix (or, with
+# WINEARCH=win32 for the 32-bit build, build/wine-prefix-win32; or $WINEPREFIX), which it
+# creates on first use. Nothing is written under the home folder, and Wine offers to install
+# nothing. The exit status is the program's.
+#   usage: [WINEARCH=win32] wine-run.sh PROGRAM.exe [ARGUMENT...]
 # Wine stays silent unless AIMCLICK_WINEDEBUG gives its channels (e.g. +msg,+event).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
+export WINEARCH=${WINEARCH:-win64}
+if [[ "$WINEARCH" == win32 ]]; then
+  export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix-win32}
+else
+  export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
+fi
 export WINEDEBUG=${AIMCLICK_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=${WINEARCH:-win64}
 
 # The loader that matches the program. /usr/bin/wine is the 32-bit loader once wine32 is
 # installed, and it would start a 64-bit program as a second process (through start.exe),

@@ -19,17 +19,18 @@ double NowMs() {
   return static_cast<double>(now.QuadPart) / per_ms;
 }
 
+// EnumThreadWindows' callback: a named function, since a lambda cannot take the system's
+// calling convention (stdcall on 32-bit Windows).
+static BOOL CALLBACK KeepIfMessageBox(HWND window, LPARAM out) {
+  wchar_t name[16];
+  if (GetClassNameW(window, name, 16) == 0 || std::wstring(name) != L"#32770") return TRUE;
+  *reinterpret_cast<HWND*>(out) = window;
+  return FALSE;
+}
+
 HWND FindMessageBox() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM out) -> BOOL {
-        wchar_t name[16];
-        if (GetClassNameW(window, name, 16) == 0 || std::wstring(name) != L"#32770") return TRUE;
-        *reinterpret_cast<HWND*>(out) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), &KeepIfMessageBox, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

@@ -10,11 +10,13 @@ the error report.
 Places are given in the layout's pixels; game.px() turns them into the display's, which are
 `display.scale` times larger (rounded, where that is a fraction). Where the display shows no
 native child windows (Wayland), the target is found by its aqua face on screen. On a display
-of Windows programs (wine.py) the game is the Windows build's aimclick.exe.
+of Windows programs (wine.py) the game is the Windows build's aimclick.exe: build/windows's,
+or that of the build that AIMCLICK_WINDOWS_BUILD names (the 32-bit one, build/windows-i686).
 """
 
 from __future__ import annotations
 
+import os
 from pathlib import Path
 from typing import Optional, TypeVar
 
@@ -24,7 +26,7 @@ from harness import App, Display, Frame, Rect, Window, wait_until
 BUILD = Path(__file__).resolve().parents[2] / "build" / "release"
 EXECUTABLE = BUILD / "src" / "aimclick"
 LABEL_REFERENCE = BUILD / "tests" / "e2e" / "e2e_label_reference"
-WINDOWS_BUILD = BUILD.parent / "windows"
+WINDOWS_BUILD = Path(os.environ.get("AIMCLICK_WINDOWS_BUILD", BUILD.parent / "windows"))
 WINDOWS_EXECUTABLE = WINDOWS_BUILD / "src" / "aimclick.exe"
 WINDOWS_LABEL_REFERENCE = WINDOWS_BUILD / "tests" / "e2e" / "e2e_label_reference.exe"
 

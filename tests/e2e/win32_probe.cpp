@@ -88,22 +88,25 @@ std::string ClassOf(HWND window) {
   return Utf8(std::wstring(name, static_cast<std::size_t>(length > 0 ? length : 0)));
 }
 
+struct TopLevelSearch {
+  std::uintptr_t x_window;
+  HWND found;
+};
+
+// EnumWindows' callback: a named function, since a lambda cannot take the system's calling
+// convention (stdcall on 32-bit Windows).
+BOOL CALLBACK KeepIfOnXWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TopLevelSearch*>(data);
+  if (reinterpret_cast<std::uintptr_t>(GetPropA(window, kXWindowProperty)) != search->x_window) {
+    return TRUE;
+  }
+  search->found = window;
+  return FALSE;
+}
+
 HWND TopLevelOf(std::uintptr_t x_window) {
-  struct Search {
-    std::uintptr_t x_window;
-    HWND found;
-  } search{x_window, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(data);
-        if (reinterpret_cast<std::uintptr_t>(GetPropA(window, kXWindowProperty)) !=
-            search->x_window) {
-          return TRUE;
-        }
-        search->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TopLevelSearch search{x_window, nullptr};
+  EnumWindows(&KeepIfOnXWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

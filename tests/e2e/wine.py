@@ -32,14 +32,16 @@ import subprocess
 from pathlib import Path
 from typing import Optional
 
+from game import WINDOWS_BUILD
 from harness import DEFAULT_TIMEOUT, Display, Rect, Window, stop_process
 
 ROOT = Path(__file__).resolve().parents[2]
-WINDOWS_BUILD = ROOT / "build" / "windows"
 RUNNER = ROOT / "scripts" / "wine-run.sh"
 PROBE = WINDOWS_BUILD / "tests" / "e2e" / "e2e_win32_probe.exe"
-# wine-run.sh's prefix unless WINEPREFIX names another.
-PREFIX = Path(os.environ.get("WINEPREFIX", ROOT / "build" / "wine-prefix"))
+# wine-run.sh's prefix unless WINEPREFIX names another: the 32-bit build's programs run in a
+# win32 prefix (WINEARCH=win32).
+PREFIX = Path(os.environ.get("WINEPREFIX", ROOT / "build" / (
+    "wine-prefix-win32" if os.environ.get("WINEARCH") == "win32" else "wine-prefix")))
 # Creating the prefix on first use takes up to half a minute on a loaded machine.
 SESSION_TIMEOUT = 120.0
 

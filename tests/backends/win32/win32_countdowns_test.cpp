@@ -184,6 +184,12 @@ TEST(Win32Countdowns, ExpiriesQueuedWhenTheCountdownsAreDestroyedNeverRun) {
   EXPECT_EQ(calls, 0);
 }
 
+// A thread timer's callback (a named function: a lambda cannot take the system's calling
+// convention, stdcall on 32-bit Windows): cancels the open box.
+void CALLBACK CancelOpenMessageBox(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND box = OpenMessageBox()) EndDialog(box, IDCANCEL);
+}
+
 // The game's error report: a tick's handler opens a modal box, and the same timer's ticks must
 // go on inside the box's own message loop. A one-shot started from a tick closes the box; a
 // thread timer closes it as well if the ticks never come, so that the test fails, not hangs.
@@ -207,9 +213,7 @@ TEST(Win32Countdowns, TicksGoOnInsideAMessageBoxOpenedByATick) {
       countdowns.StartOneShot(1, close_box);
     }
   });
-  const UINT_PTR watchdog = SetTimer(nullptr, 0, 15'000, [](HWND, UINT, UINT_PTR, DWORD) {
-    if (HWND box = OpenMessageBox()) EndDialog(box, IDCANCEL);
-  });
+  const UINT_PTR watchdog = SetTimer(nullptr, 0, 15'000, &CancelOpenMessageBox);
   ASSERT_TRUE(PumpUntil([&] { return answer != 0; }));
   KillTimer(nullptr, watchdog);
   EXPECT_EQ(answer, IDOK) << "the ticks stopped while the box was open";

@@ -45,19 +45,20 @@ inline bool WaitForKeys(HWND window) {
   return true;
 }
 
+// EnumThreadWindows' callback for OpenMessageBox. A named function: a lambda cannot take the
+// system's calling convention (stdcall on 32-bit Windows).
+inline BOOL CALLBACK KeepIfOpenMessageBox(HWND window, LPARAM data) {
+  wchar_t name[16]{};
+  GetClassNameW(window, name, 16);
+  if (!IsWindowVisible(window) || std::wstring_view(name) != L"#32770") return TRUE;
+  *reinterpret_cast<HWND*>(data) = window;
+  return FALSE;
+}
+
 // The message box this thread has open and showing (dialog class #32770), or null.
 inline HWND OpenMessageBox() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        wchar_t name[16]{};
-        GetClassNameW(window, name, 16);
-        if (!IsWindowVisible(window) || std::wstring_view(name) != L"#32770") return TRUE;
-        *reinterpret_cast<HWND*>(data) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), &KeepIfOpenMessageBox, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

@@ -23,6 +23,16 @@ bool OwnedBy(HWND window, HWND owner) {
 
 }  // namespace
 
+// EnumThreadWindows' callback: a named function, since a lambda cannot take the system's
+// calling convention (stdcall on 32-bit Windows).
+BOOL CALLBACK Win32ApplicationWindow::CollectOwnedWindow(HWND window, LPARAM data) {
+  auto* self = reinterpret_cast<Win32ApplicationWindow*>(data);
+  if (IsWindowVisible(window) && OwnedBy(window, self->window_)) {
+    self->hidden_.push_back(window);  // topmost first
+  }
+  return TRUE;
+}
+
 Win32ApplicationWindow::Win32ApplicationWindow(const std::string& title) {
   RegisterWindowClass(kClassName);
   // Of no size, in the middle of the screen, where the system would animate its minimising.
@@ -46,16 +56,7 @@ HWND Win32ApplicationWindow::MainForm() const {
 // with it, and brings them back when restored. Windows would hide and show owned windows by
 // itself, but Wine leaves them be, and its window manager keeps them minimised.
 void Win32ApplicationWindow::HideOwnedWindows() {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* self = reinterpret_cast<Win32ApplicationWindow*>(data);
-        if (IsWindowVisible(window) && OwnedBy(window, self->window_)) {
-          self->hidden_.push_back(window);  // topmost first
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(this));
+  EnumThreadWindows(GetCurrentThreadId(), &CollectOwnedWindow, reinterpret_cast<LPARAM>(this));
   for (HWND window : hidden_) ShowWindow(window, SW_HIDE);
 }
 

@@ -25,6 +25,7 @@ class Win32ApplicationWindow {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static BOOL CALLBACK CollectOwnedWindow(HWND window, LPARAM data);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void ActivateForm() const;
   void HideOwnedWindows();
