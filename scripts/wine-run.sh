@@ -2,18 +2,22 @@
 # Runs a Windows program under Wine in the project's own prefix, build/wine-prefix (or, with
 # WINEARCH=win32 for the 32-bit build, build/wine-prefix-win32; or $WINEPREFIX), which it
 # creates on first use. Nothing is written under the home folder, and Wine offers to install
-# nothing. The exit status is the program's.
-#   usage: [WINEARCH=win32] wine-run.sh PROGRAM.exe [ARGUMENT...]
+# nothing. The exit status is the program's. With AIMCLICK_WINE_DPI (say 192), the prefix is
+# one of that screen scale, made so, its name ending in -192dpi.
+#   usage: [WINEARCH=win32] [AIMCLICK_WINE_DPI=192] wine-run.sh PROGRAM.exe [ARGUMENT...]
 # Wine stays silent unless AIMCLICK_WINEDEBUG gives its channels (e.g. +msg,+event).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEARCH=${WINEARCH:-win64}
 if [[ "$WINEARCH" == win32 ]]; then
-  export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix-win32}
+  prefix=$root/build/wine-prefix-win32
 else
-  export WINEPREFIX=${WINEPREFIX:-$root/build/wine-prefix}
+  prefix=$root/build/wine-prefix
 fi
+dpi=${AIMCLICK_WINE_DPI:-}
+[[ -n "$dpi" ]] && prefix+=-${dpi}dpi
+export WINEPREFIX=${WINEPREFIX:-$prefix}
 export WINEDEBUG=${AIMCLICK_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
@@ -43,6 +47,11 @@ if [[ ! -f "$WINEPREFIX/.created" ]]; then
     flock 9
     if [[ ! -f "$WINEPREFIX/.created" ]]; then
       "$prefix_loader" wineboot.exe -i >/dev/null 2>&1 || { echo "wine-run.sh: wineboot failed in $WINEPREFIX" >&2; exit 1; }
+      # The screen's scale is the prefix's, read by each program as it starts.
+      if [[ -n "$dpi" ]]; then
+        "$prefix_loader" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+          >/dev/null 2>&1 || { echo "wine-run.sh: cannot set $dpi DPI in $WINEPREFIX" >&2; exit 1; }
+      fi
       /usr/bin/wineserver -w
       touch "$WINEPREFIX/.created"
     fi

@@ -679,6 +679,12 @@ class Window:
         """Where its client area lies on the screen."""
         return self._rect("Absolute")
 
+    def painted_area(self) -> Rect:
+        """The part of its client area, from its top left, that the program paints: all of it
+        on X11."""
+        inner = self.geometry()
+        return Rect(0, 0, inner.width, inner.height)
+
     def viewable(self) -> bool:
         try:
             return "IsViewable" in self._info()

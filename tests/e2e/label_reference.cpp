@@ -42,6 +42,11 @@ std::string Caption([[maybe_unused]] char** argv) {
 // on the same display with the same font.
 int main(int argc, char** argv) {
   if (argc != 2) return EXIT_FAILURE;
+#ifdef _WIN32
+  // Aware of the screen's scale, as the game's manifest makes the game, so that both lay out
+  // and draw the label at the same scale.
+  SetProcessDPIAware();
+#endif
   const std::unique_ptr<tk::Backend> backend = tk::MakePlatformBackend(argc, argv);
   tk::TApplication application(*backend, ProgramResources());
   application.Initialize();

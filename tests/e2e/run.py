@@ -5,7 +5,8 @@
 runs every case, or those whose names contain one of the NAMEs, on each display KIND in
 DISPLAYS: X11 on Xvfb under openbox, Wayland and XWayland under weston, and X11 at scale 2,
 the release build's game on each unless some are given; and, only when asked for, `wine`,
-the Windows build's aimclick.exe under Wine on Xvfb under openbox, `web`, the web build's
+the Windows build's aimclick.exe under Wine on Xvfb under openbox (`wine-192dpi`, at 192
+DPI), `web`, the web build's
 site in headless Chromium (web.py), and `web-phone`, the same on a phone's page, touched.
 Each case starts its own game; whatever it leaves running is stopped by process id before
 the next one. A failing case leaves a screenshot of the whole display in
@@ -31,7 +32,7 @@ from harness import Display, ScaledDisplay, exit_on_terminate
 from suite import CASES, Case
 from wayland import WaylandDisplay, XWaylandDisplay
 from web import SITE, WebDisplay, WebPhoneDisplay
-from wine import PROBE, WineDisplay
+from wine import PROBE, ScaledWineDisplay, WineDisplay
 
 # Importing a module registers its cases, in this order.
 CASE_MODULES = ("window_cases", "play_cases", "tempo_cases", "report_cases")
@@ -42,12 +43,14 @@ DISPLAYS: dict[str, Callable[[], Display]] = {
     "xwayland": XWaylandDisplay,
     "x11-scale2": lambda: ScaledDisplay(2),
     "wine": WineDisplay,
+    "wine-192dpi": ScaledWineDisplay,
     "web": WebDisplay,
     "web-phone": WebPhoneDisplay,
 }
 # The programs each display runs, and the displays that run when none is asked for.
 PROGRAMS = {kind: (EXECUTABLE, LABEL_REFERENCE) for kind in DISPLAYS}
 PROGRAMS["wine"] = (WINDOWS_EXECUTABLE, WINDOWS_LABEL_REFERENCE, PROBE)
+PROGRAMS["wine-192dpi"] = PROGRAMS["wine"]
 PROGRAMS["web"] = PROGRAMS["web-phone"] = (SITE / "index.html", SITE / "aimclick.wasm")
 DEFAULT_KINDS = ["x11", "wayland", "xwayland", "x11-scale2"]
 SKIPPED = 77
@@ -97,10 +100,11 @@ def main(arguments: list[str]) -> int:
     for module in CASE_MODULES:
         importlib.import_module(module)
     kinds = options.kinds or DEFAULT_KINDS
-    if "wine" in kinds and not WINDOWS_EXECUTABLE.is_file():
-        print(f"wine: skipped, {WINDOWS_EXECUTABLE} was not built (the windows preset has no "
-              "Windows backend)")
-        kinds = [kind for kind in kinds if kind != "wine"]
+    wine_kinds = [kind for kind in kinds if kind.startswith("wine")]
+    if wine_kinds and not WINDOWS_EXECUTABLE.is_file():
+        print(f"{', '.join(wine_kinds)}: skipped, {WINDOWS_EXECUTABLE} was not built (the "
+              "windows preset has no Windows backend)")
+        kinds = [kind for kind in kinds if kind not in wine_kinds]
         if not kinds:
             return SKIPPED
     for program in {program for kind in kinds for program in PROGRAMS[kind]}:

@@ -174,6 +174,9 @@ std::string Answer(const std::string& line) {
 }  // namespace
 
 int main() {
+  // Places in the screen's own pixels, as the game, which is DPI aware, has them: an unaware
+  // program would be given them scaled to 96 DPI.
+  SetProcessDPIAware();
   std::string line;
   while (std::getline(std::cin, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

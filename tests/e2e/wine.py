@@ -42,6 +42,10 @@ PROBE = WINDOWS_BUILD / "tests" / "e2e" / "e2e_win32_probe.exe"
 # win32 prefix (WINEARCH=win32).
 PREFIX = Path(os.environ.get("WINEPREFIX", ROOT / "build" / (
     "wine-prefix-win32" if os.environ.get("WINEARCH") == "win32" else "wine-prefix")))
+# The prefix of a display at a DPI of its own, which wine-run.sh makes so: Wine's DPI is a
+# setting of the prefix, the same for every program and monitor of it.
+SCALED_DPI = 192
+SCALED_PREFIX = PREFIX.parent / f"{PREFIX.name}-{SCALED_DPI}dpi"
 # Creating the prefix on first use takes up to half a minute on a loaded machine.
 SESSION_TIMEOUT = 120.0
 
@@ -54,6 +58,9 @@ class WineDisplay(Display):
     window_icon_sizes = [16, 32]
     traces_handlers = False
 
+    prefix = PREFIX
+    prefix_env: dict[str, str] = {}
+
     def __init__(self, size: tuple[int, int] = (1280, 1024)):
         super().__init__(size)
         self._probe: Optional[subprocess.Popen] = None
@@ -61,12 +68,12 @@ class WineDisplay(Display):
 
     def start(self) -> None:
         super().start()
-        self.env = {**self.env, "WINEPREFIX": str(PREFIX)}
+        self.env = {**self.env, "WINEPREFIX": str(self.prefix), **self.prefix_env}
         self.screen_env = self.env
         # A session outlives its last program by a minute; one left by earlier programs is
         # joined (each program talks to the display it is started on, the clipboard
         # included), and only a session this display started is ended with it.
-        self._own_session = not session_running()
+        self._own_session = not session_running(self.prefix)
         self._probe = subprocess.Popen(
             [str(RUNNER), str(PROBE)], env=self.env, stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8")
@@ -107,9 +114,25 @@ class WineDisplay(Display):
         return answer
 
 
-def session_running() -> bool:
+class ScaledWineDisplay(WineDisplay):
+    """The same at 192 DPI, a screen that Windows scales by 2 (Wine's LogPixels, in a prefix of
+    its own): the game, being DPI aware, lays itself out and draws at twice the size. The
+    screen is large enough for the widened window to show the whole play area."""
+
+    prefix = SCALED_PREFIX
+    prefix_env = {"AIMCLICK_WINE_DPI": str(SCALED_DPI)}
+    scale = SCALED_DPI // 96
+    description = "Wine at 192 DPI (Xvfb, openbox)"
+    # The window's icons at twice the size; Wine hands the window manager those two.
+    window_icon_sizes = [32, 64]
+
+    def __init__(self, size: tuple[int, int] = (1920, 1200)):
+        super().__init__(size)
+
+
+def session_running(prefix: Path) -> bool:
     """Whether a Wine server runs for the prefix."""
-    wanted = f"WINEPREFIX={PREFIX}".encode()
+    wanted = f"WINEPREFIX={prefix}".encode()
     for entry in os.listdir("/proc"):
         try:
             with open(f"/proc/{entry}/comm", "rb") as name:
@@ -154,6 +177,15 @@ class WineWindow(Window):
         """Where Win32 has the window with its frame: Wine's X window is the client area
         alone, in a frame of the window manager's that differs from the Windows frame."""
         return as_rect(self.described()["outer"])
+
+    def painted_area(self) -> Rect:
+        """Wine sizes the Win32 window from the X window openbox gives it, but keeps it within
+        the largest size Win32 allows (the screen and its frame): maximised at 192 DPI, where
+        Win32's caption is taller than openbox's title bar, the Win32 client area ends above
+        the X window's, whose last rows nobody paints."""
+        inner = self.geometry()
+        client = as_rect(self.described()["client"])
+        return Rect(0, 0, min(inner.width, client.width), min(inner.height, client.height))
 
     def task_bar_name(self) -> Optional[str]:
         """The name of its Windows task bar button: an unowned window has a button of its own,

@@ -168,6 +168,83 @@ TEST_F(Win32GameTest, WindowIsTheStoredLayoutWithNativeControlsInTheMessageFont)
   EXPECT_EQ(window->TextExtent(form->Label1->Caption()).height, size.cy);
 }
 
+RECT PlaceInParent(HWND child) {
+  RECT place{};
+  GetWindowRect(child, &place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+LONG FontHeightOf(HWND native) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(native, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfHeight;
+}
+
+void ChangeDpi(HWND window, UINT dpi, const RECT& suggested) {
+  SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+  PumpMessages();
+}
+
+// Moved to a monitor of twice the scale, the window lays its controls out at twice the size in
+// the font of that scale, while the layout keeps its numbers; moved back, it is as it was.
+TEST_F(Win32GameTest, DpiChangeLaysTheWindowOutAgainAtTheNewScale) {
+  HWND main = window->Handle();
+  tk::TWinControl* controls[] = {form->Edit1, form->Button1, form->Button2};
+  RECT before[3];
+  LONG font_before[3];
+  for (int i = 0; i < 3; ++i) {
+    before[i] = PlaceInParent(Native(*controls[i]));
+    font_before[i] = FontHeightOf(Native(*controls[i]));
+  }
+  const tk::TSize extent_before = window->TextExtent(form->Label1->Caption());
+  RECT outer_before{};
+  GetWindowRect(main, &outer_before);
+  const int layout_left = form->Button2->Left();
+
+  const RECT suggested{100, 50, 100 + 400, 50 + 800};
+  ChangeDpi(main, 192, suggested);
+  RECT outer{};
+  GetWindowRect(main, &outer);
+  EXPECT_EQ(outer.left, suggested.left);
+  EXPECT_EQ(outer.top, suggested.top);
+  EXPECT_EQ(outer.right, suggested.right);
+  EXPECT_EQ(outer.bottom, suggested.bottom);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(controls[i]->Name());
+    HWND native = Native(*controls[i]);
+    const RECT place = PlaceInParent(native);
+    EXPECT_EQ(place.left, 2 * before[i].left);
+    EXPECT_EQ(place.top, 2 * before[i].top);
+    EXPECT_EQ(place.right - place.left, 2 * (before[i].right - before[i].left));
+    // The score box is as high as its font needs; the buttons as the layout says.
+    if (controls[i] != form->Edit1) {
+      EXPECT_EQ(place.bottom - place.top, 2 * (before[i].bottom - before[i].top));
+    } else {
+      EXPECT_GT(place.bottom - place.top, before[i].bottom - before[i].top + 8);
+    }
+    EXPECT_NEAR(FontHeightOf(native), 2 * font_before[i], 1);
+  }
+  EXPECT_EQ(form->Button2->Left(), layout_left) << "the layout keeps its logical numbers";
+  // The label is measured in the new font, and its extent given in logical pixels.
+  const tk::TSize extent = window->TextExtent(form->Label1->Caption());
+  EXPECT_NEAR(extent.width, extent_before.width, 3);
+  EXPECT_NEAR(extent.height, extent_before.height, 2);
+
+  ChangeDpi(main, 96, outer_before);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(controls[i]->Name());
+    const RECT place = PlaceInParent(Native(*controls[i]));
+    EXPECT_EQ(place.left, before[i].left);
+    EXPECT_EQ(place.top, before[i].top);
+    EXPECT_EQ(place.right, before[i].right);
+    EXPECT_EQ(place.bottom, before[i].bottom);
+    EXPECT_EQ(FontHeightOf(Native(*controls[i])), font_before[i]);
+  }
+  EXPECT_EQ(window->TextExtent(form->Label1->Caption()).width, extent_before.width);
+}
+
 // The target may jump partly over the score box: it lies above the box there, so a click on
 // its middle still hits it.
 TEST_F(Win32GameTest, TargetOverTheScoreBoxLiesAboveIt) {

@@ -11,6 +11,7 @@
 #include "../../core/drawn_controls.h"
 #include "../../core/edit.h"
 #include "../../core/image.h"
+#include "win32_dpi.h"
 #include "win32_text.h"
 #include "win32_window_class.h"
 
@@ -21,6 +22,9 @@ constexpr wchar_t kClassName[] = L"AimclickForm";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // An edit box is its font's height, plus a 2-pixel frame and a 2-pixel margin above and below.
 constexpr int kEditFrame = 8;
+#ifndef WM_DPICHANGED
+constexpr UINT WM_DPICHANGED = 0x02E0;
+#endif
 
 COLORREF ToColorRef(TColor color) {
   if (color == clBtnFace) return GetSysColor(COLOR_BTNFACE);
@@ -28,20 +32,12 @@ COLORREF ToColorRef(TColor color) {
   return RGB(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-// The system's message font, which the form and its controls use.
-HFONT CreateMessageFont() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  }
-  return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
-// Draws the core's drawn controls on a device context.
+// Draws the core's drawn controls on a device context, from the layout's logical pixels to the
+// screen's: the picture's pixels grow into squares (of whole pixels at whole scales, so a fill
+// stays sharp), the caption is drawn in the font of the window's DPI.
 class Win32FormPainter : public FormPainter {
  public:
-  explicit Win32FormPainter(HDC dc) : dc_(dc) {}
+  Win32FormPainter(HDC dc, DpiScale scale) : dc_(dc), scale_(scale) {}
 
   void DrawPicture(int left, int top, const TBitmap& picture) override {
     // The bitmap's 0xFFRRGGBB words are a top-down 32-bit DIB's blue, green, red, unused bytes.
@@ -52,45 +48,56 @@ class Win32FormPainter : public FormPainter {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc_, left, top, static_cast<DWORD>(picture.Width()),
-                      static_cast<DWORD>(picture.Height()), 0, 0, 0,
-                      static_cast<UINT>(picture.Height()), picture.Bits(), &info, DIB_RGB_COLORS);
+    if (scale_.dpi == 96) {
+      SetDIBitsToDevice(dc_, left, top, static_cast<DWORD>(picture.Width()),
+                        static_cast<DWORD>(picture.Height()), 0, 0, 0,
+                        static_cast<UINT>(picture.Height()), picture.Bits(), &info, DIB_RGB_COLORS);
+      return;
+    }
+    const int x = scale_.ToPhysical(left);
+    const int y = scale_.ToPhysical(top);
+    SetStretchBltMode(dc_, COLORONCOLOR);  // no smoothing: a pixel grows, it does not blur
+    StretchDIBits(dc_, x, y, scale_.ToPhysical(left + picture.Width()) - x,
+                  scale_.ToPhysical(top + picture.Height()) - y, 0, 0, picture.Width(),
+                  picture.Height(), picture.Bits(), &info, DIB_RGB_COLORS, SRCCOPY);
   }
 
   void DrawCaption(const TRect& where, const std::string& caption, TColor color) override {
     const std::wstring text = ToWide(caption);
     SetTextColor(dc_, ToColorRef(color));
-    ExtTextOutW(dc_, where.left, where.top, 0, nullptr, text.c_str(),
-                static_cast<UINT>(text.size()), nullptr);
+    ExtTextOutW(dc_, scale_.ToPhysical(where.left), scale_.ToPhysical(where.top), 0, nullptr,
+                text.c_str(), static_cast<UINT>(text.size()), nullptr);
   }
 
  private:
   HDC dc_;
+  DpiScale scale_;
 };
 
 }  // namespace
 
 Win32FormPeer::Win32FormPeer(TForm& form, HWND owner)
-    : form_(form),
-      font_(CreateMessageFont()),
-      background_(ToColorRef(form.Color())),
-      owner_(owner) {
+    : form_(form), background_(ToColorRef(form.Color())), owner_(owner) {
   measure_dc_ = CreateCompatibleDC(nullptr);
-  SelectObject(measure_dc_, font_);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(measure_dc_, &metrics);
-  font_height_ = metrics.tmHeight;
+  UseFontFor(SystemDpi());
 
   RegisterWindowClass(kClassName, LoadCursorW(nullptr, IDC_ARROW));
-  // The layout gives the client area; the outer window is larger by its frame and caption.
-  RECT outer{0, 0, form.ClientWidth(), form.ClientHeight()};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, 0);
-  window_ = CreateWindowExW(0, kClassName, ToWide(form.Caption()).c_str(), kStyle, form.Left(),
-                            form.Top(), outer.right - outer.left, outer.bottom - outer.top, owner,
-                            nullptr, GetModuleHandleW(nullptr), nullptr);
+  // The layout gives the corner and the client area in logical pixels; the outer window is
+  // larger by its frame and caption.
+  const SIZE outer = OuterSize();
+  window_ = CreateWindowExW(0, kClassName, ToWide(form.Caption()).c_str(), kStyle,
+                            scale_.ToPhysical(form.Left()), scale_.ToPhysical(form.Top()), outer.cx,
+                            outer.cy, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) throw std::runtime_error("Cannot create the window");
   AttachWindowProc(window_, this, &WindowProc);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // On a monitor of another scale than the system's, the window takes that one's.
+  if (const UINT dpi = WindowDpi(window_); dpi != scale_.dpi) {
+    UseFontFor(dpi);
+    const SIZE resized = OuterSize();
+    SetWindowPos(window_, nullptr, 0, 0, resized.cx, resized.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 Win32FormPeer::~Win32FormPeer() {
@@ -98,6 +105,42 @@ Win32FormPeer::~Win32FormPeer() {
   DestroyWindow(window_);
   DeleteDC(measure_dc_);
   DeleteObject(font_);
+}
+
+void Win32FormPeer::UseFontFor(UINT dpi) {
+  scale_.dpi = dpi;
+  HFONT old = font_;
+  font_ = CreateMessageFontFor(dpi);
+  SelectObject(measure_dc_, font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(measure_dc_, &metrics);
+  font_height_ = metrics.tmHeight;
+  if (old != nullptr) DeleteObject(old);
+}
+
+SIZE Win32FormPeer::OuterSize() const {
+  return OuterSizeFor(
+      {scale_.ToPhysical(form_.ClientWidth()), scale_.ToPhysical(form_.ClientHeight())}, kStyle,
+      scale_.dpi);
+}
+
+RECT Win32FormPeer::ToPhysical(const TRect& area) const {
+  return {scale_.ToPhysical(area.left), scale_.ToPhysical(area.top),
+          scale_.ToPhysical(area.left + area.width), scale_.ToPhysical(area.top + area.height)};
+}
+
+// Moved to a monitor of another scale (or the scale changed), the window lays itself out
+// again at the new one: the size the system suggests, the font and every child.
+void Win32FormPeer::DpiChanged(UINT dpi, const RECT& suggested) {
+  UseFontFor(dpi);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  for (const auto& [control, native] : natives_) {
+    SendMessageW(native, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    PlaceNative(*control, native);
+  }
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
 }
 
 HWND Win32FormPeer::NativeOf(const TControl& control) const {
@@ -110,15 +153,20 @@ TWinControl* Win32FormPeer::ControlOf(HWND native) const {
   return found == by_native_.end() ? nullptr : found->second;
 }
 
-// An edit box is as high as its font needs; a button as the layout says.
-int Win32FormPeer::NativeHeight(const TControl& control) const {
-  return dynamic_cast<const TEdit*>(&control) != nullptr ? font_height_ + kEditFrame
-                                                         : control.Height();
+// Where a native control lies in physical pixels. An edit box is as high as its font needs; a
+// button as the layout says.
+RECT Win32FormPeer::NativeBounds(const TControl& control) const {
+  RECT bounds = ToPhysical({control.Left(), control.Top(), control.Width(), control.Height()});
+  if (dynamic_cast<const TEdit*>(&control) != nullptr) {
+    bounds.bottom = bounds.top + font_height_ + scale_.ToPhysical(kEditFrame);
+  }
+  return bounds;
 }
 
 void Win32FormPeer::PlaceNative(const TControl& control, HWND native) const {
-  SetWindowPos(native, nullptr, control.Left(), control.Top(), control.Width(),
-               NativeHeight(control), SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT bounds = NativeBounds(control);
+  SetWindowPos(native, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32FormPeer::AddNative(TWinControl& control) {
@@ -141,7 +189,7 @@ void Win32FormPeer::Show() {
 }
 
 void Win32FormPeer::Invalidate(const TRect& area) {
-  const RECT rect{area.left, area.top, area.left + area.width, area.top + area.height};
+  const RECT rect = ToPhysical(area);
   InvalidateRect(window_, &rect, FALSE);
 }
 
@@ -165,8 +213,10 @@ void Win32FormPeer::BoundsChanged(std::span<TWinControl* const> controls) {
   for (TWinControl* control : controls) {
     HWND native = NativeOf(*control);
     if (native == nullptr || moves == nullptr) continue;
-    moves = DeferWindowPos(moves, native, nullptr, control->Left(), control->Top(),
-                           control->Width(), NativeHeight(*control), SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT bounds = NativeBounds(*control);
+    moves =
+        DeferWindowPos(moves, native, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                       bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (moves != nullptr) EndDeferWindowPos(moves);
 }
@@ -183,7 +233,9 @@ TSize Win32FormPeer::TextExtent(std::string_view text) const {
   const std::wstring wide = ToWide(text);
   SIZE size{};
   GetTextExtentPoint32W(measure_dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
-  return {static_cast<int>(size.cx), wide.empty() ? font_height_ : static_cast<int>(size.cy)};
+  // In logical pixels, rounded up so that the text's rectangle covers all of it.
+  return {scale_.ToLogicalCeil(static_cast<int>(size.cx)),
+          scale_.ToLogicalCeil(wide.empty() ? font_height_ : static_cast<int>(size.cy))};
 }
 
 // Painted off screen first and copied in one go, so the play area does not flicker.
@@ -203,7 +255,7 @@ void Win32FormPeer::Paint() {
     FillRect(buffer, &area, background);
     DeleteObject(background);
     SetBkMode(buffer, TRANSPARENT);
-    Win32FormPainter painter(buffer);
+    Win32FormPainter painter(buffer, scale_);
     events::Paint(form_, painter);
     SetViewportOrgEx(buffer, 0, 0, nullptr);
     BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
@@ -230,7 +282,7 @@ void Win32FormPeer::Released(int x, int y) {
   releasing_ = true;
   if (GetCapture() == window_) ReleaseCapture();
   releasing_ = false;
-  events::PointerUp(form_, x, y);
+  events::PointerUp(form_, scale_.ToLogical(x), scale_.ToLogical(y));
 }
 
 LRESULT CALLBACK Win32FormPeer::WindowProc(HWND window, UINT message, WPARAM wparam,
@@ -252,7 +304,8 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_LBUTTONDOWN:
       SetCapture(window_);  // the release comes here wherever it falls
-      events::PointerDown(form_, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      events::PointerDown(form_, scale_.ToLogical(GET_X_LPARAM(lparam)),
+                          scale_.ToLogical(GET_Y_LPARAM(lparam)));
       return 0;
     case WM_LBUTTONUP:
       Released(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
@@ -278,6 +331,9 @@ LRESULT Win32FormPeer::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      DpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_CLOSE:
       // The core decides: the window closes without a question and the application ends.
       events::CloseRequest(form_);

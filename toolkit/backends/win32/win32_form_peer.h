@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../../core/form.h"
+#include "win32_dpi.h"
 #include "win32_native_controls.h"
 
 namespace tk {
@@ -40,13 +41,18 @@ class Win32FormPeer : public FormPeer {
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Paint();
   void Command(HWND native, WORD code);
-  int NativeHeight(const TControl& control) const;
+  void UseFontFor(UINT dpi);
+  SIZE OuterSize() const;
+  RECT ToPhysical(const TRect& area) const;
+  void DpiChanged(UINT dpi, const RECT& suggested);
+  RECT NativeBounds(const TControl& control) const;
   void PlaceNative(const TControl& control, HWND native) const;
   void Released(int x, int y);
 
   TForm& form_;
-  HFONT font_ = nullptr;
-  int font_height_ = 0;
+  DpiScale scale_;            // of the monitor the window is on
+  HFONT font_ = nullptr;      // the message font at that scale
+  int font_height_ = 0;       // in physical pixels
   HDC measure_dc_ = nullptr;  // holds the font, for TextExtent
   COLORREF background_ = 0;
   HWND window_ = nullptr;
