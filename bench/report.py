@@ -152,6 +152,20 @@ def rows(x11, micro):
         yield (f"Micro: {bench['name']}", f"{bench['real_time']:.0f} {bench['time_unit']}", "", "", "", "")
 
 
+def wine_startup_rows(start):
+    """Yields (measure, game, baseline, floor, target, verdict) rows of the start-up under Wine."""
+    game, base, floor = start["game"], start["baseline"], start["floor"]
+    ratio = game["first_frame_median_ms"] / base["first_frame_median_ms"]
+    yield (f"Start-up under Wine, exec to first frame, median of {len(game['first_frame_ms'])}",
+           ms(game["first_frame_median_ms"]), ms(base["first_frame_median_ms"]),
+           ms(floor["first_frame_median_ms"]), f"ratio {ratio:.4f} (<= 1.2)", verdict(ratio <= 1.2))
+    for key, what in (("cpu_median_ms", "program"), ("server_cpu_median_ms", "X server")):
+        yield (f"Start-up under Wine, CPU of the {what} to the first frame, median", ms(game[key]),
+               ms(base[key]), ms(floor[key]), f"game - baseline {game[key] - base[key]:+.2f} ms", "")
+    yield ("Peak RSS under Wine after start-up, median", mib(game["peak_rss_median_kib"]),
+           mib(base["peak_rss_median_kib"]), mib(floor["peak_rss_median_kib"]), "", "")
+
+
 def windows_rows(windows):
     """Yields (source, interval, ticks, all ticks, ticks in the box, periods) rows."""
     def deviation(d):
@@ -178,10 +192,13 @@ def load(path):
 
 
 def main():
-    x11_path, micro_path, out_path, load_at_start = sys.argv[1:5]
+    x11_path, micro_path, out_path, load_at_start, wine_startup_path = sys.argv[1:6]
     x11 = load(x11_path)
     micro = load(micro_path)
-    windows = {"runs": [run for path in sys.argv[5:] for run in load(path).get("runs", [])]}
+    wine_startup = load(wine_startup_path).get("startup")
+    windows = {"runs": [run for path in sys.argv[6:] for run in load(path).get("runs", [])]}
+    if wine_startup:
+        windows["startup"] = wine_startup
     results = {"machine": machine(load_at_start), "x11": x11, "micro": micro, "windows": windows}
     with open(out_path, "w") as out:
         json.dump(results, out, indent=1, ensure_ascii=False)
@@ -195,6 +212,11 @@ def main():
           "whose child window jumps; for ticks, the baseline's twin, a second plain Qt timer; for idle, both "
           "plain Qt timers, and the plain scorer, whose line edit also counts down at each tick)\n")
     print_table([("Measure", "Game", "Baseline", "Floor", "Target", "Result")] + list(rows(x11, micro)))
+    if wine_startup:
+        print("\nThe Windows program under Wine: game | baseline (a plain Win32 window with the same controls, "
+              "bench/win32/baseline_win32.cpp) | floor (bare Xlib window)\n")
+        print_table([("Measure", "Game", "Baseline", "Floor", "Target", "Result")] +
+                    list(wine_startup_rows(wine_startup)))
     if windows["runs"]:
         print("\nWindows ticks under Wine (win32_tick_bench, win32_form_tick_bench): deviation of each tick "
               "from its due time, and of each period from the interval; mean / |dev| p50 / p99 / max, ms. "

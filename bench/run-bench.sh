@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark against the release build on a display of its own and prints one
 # table, also written as JSON. Usage: bench/run-bench.sh BUILD_DIR OUT_DIR [PHASE...]
-# PHASE is one of the probe's (startup, play, ticks); windows: the tick benchmarks of the
-# Windows build (WINDOWS_BUILD_DIR, by default `windows` beside BUILD_DIR) under Wine; or web:
+# PHASE is one of the probe's (startup, play, ticks); windows: the start-up and the tick
+# benchmarks of the Windows build (WINDOWS_BUILD_DIR, by default `windows` beside BUILD_DIR) under Wine; or web:
 # the web build's site (WEB_BUILD_DIR, by default `web` beside BUILD_DIR) in headless Chromium
 # beside a plain page (bench/web/web_bench.py).
 set -euo pipefail
@@ -35,8 +35,8 @@ for phase in "$@"; do
     *) x11_phases+=("$phase") ;;
   esac
 done
-rm -f "$out/x11.json" "$out/micro.json" "$out/windows_ticks.json" "$out/windows_form_ticks.json" \
-  "$out/web.json"
+rm -f "$out/x11.json" "$out/micro.json" "$out/windows_startup.json" "$out/windows_ticks.json" \
+  "$out/windows_form_ticks.json" "$out/web.json"
 
 if (($# == 0 || ${#x11_phases[@]} > 0)); then
   "$build/bench/xprobe" "$build/src/aimclick" "$build/bench/baseline_qt" "$build/bench/baseline_timer_qt" \
@@ -53,6 +53,23 @@ fi
 # ten minutes. Wine takes the output path as a path on its drive Z:, the whole file system.
 # On a display of their own with a window manager: without one, Wine holds the GUI thread
 # up to about 1.4 s while it maps the message box.
+# Start-up under Wine, on this display: the game against a plain Win32 window with the same
+# controls (bench/win32/baseline_win32.cpp), and the bare Xlib window as the floor, 31
+# interleaved rounds in a warm Wine session of a prefix of its own (a suite's session elsewhere
+# is left alone). Each program is started through a script that execs wine-run.sh, which execs
+# Wine's loader, so the process the probe starts is the one whose window it waits for.
+if ((windows)); then
+  wine_prefix=${WINEPREFIX:-$(realpath "$here/..")/build/wine-prefix-bench}
+  for program in game:src/aimclick.exe baseline:bench/baseline_win32.exe; do
+    printf '#!/bin/sh\nexec %q %q\n' "$(realpath "$here/../scripts/wine-run.sh")" \
+      "$windows_build/${program#*:}" >"$out/wine-${program%%:*}.sh"
+    chmod +x "$out/wine-${program%%:*}.sh"
+  done
+  WINEPREFIX=$wine_prefix "$here/../scripts/wine-run.sh" cmd.exe /c exit  # server and services
+  WINEPREFIX=$wine_prefix "$build/bench/xprobe" "$out/wine-game.sh" "$out/wine-baseline.sh" - \
+    "$build/bench/bare_xlib_window" - "$out/windows_startup.json" "$log" startup
+fi
+
 if ((windows)); then
   wine_run=("/usr/bin/python3" "$here/../tests/e2e/x_session.py" -- "$here/../scripts/wine-run.sh")
   "${wine_run[@]}" "$windows_build/bench/win32_tick_bench.exe" "Z:$out/windows_ticks.json"
@@ -68,4 +85,4 @@ if ((web)); then
 fi
 
 /usr/bin/python3 "$here/report.py" "$out/x11.json" "$out/micro.json" "$out/results.json" "$load_at_start" \
-  "$out/windows_ticks.json" "$out/windows_form_ticks.json"
+  "$out/windows_startup.json" "$out/windows_ticks.json" "$out/windows_form_ticks.json"

@@ -6,6 +6,14 @@
 
 #include "proc_stats.h"
 
+namespace {
+
+// A window of one pixel is no frame to wait for: under Wine it is the task bar's window that
+// owns the game's (win32_application_window).
+bool OfOnePixel(const Rect& window) { return window.width <= 1 && window.height <= 1; }
+
+}  // namespace
+
 Launched LaunchAndAwaitFirstFrame(XSession& x, const std::vector<std::string>& argv,
                                   const std::string& log, Clock::duration timeout) {
   x.Discard();
@@ -36,7 +44,7 @@ Launched LaunchAndAwaitFirstFrame(XSession& x, const std::vector<std::string>& a
       created[e.xconfigure.window] = {e.xconfigure.x, e.xconfigure.y, e.xconfigure.width,
                                       e.xconfigure.height};
     } else if (e.type == MapNotify && e.xmap.event == x.Root() && !coverage &&
-               created.contains(e.xmap.window)) {
+               created.contains(e.xmap.window) && !OfOnePixel(created[e.xmap.window])) {
       launched.window = e.xmap.window;
       coverage.emplace(Intersection(created[launched.window], x.Screen()));
     } else if (coverage && x.IsDamage(e)) {
