@@ -182,8 +182,7 @@ LONG FontHeightOf(HWND native) {
 }
 
 void ChangeDpi(HWND window, UINT dpi, const RECT& suggested) {
-  SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
-               reinterpret_cast<LPARAM>(&suggested));
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
   PumpMessages();
 }
 

@@ -22,9 +22,6 @@ constexpr wchar_t kClassName[] = L"AimclickForm";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // An edit box is its font's height, plus a 2-pixel frame and a 2-pixel margin above and below.
 constexpr int kEditFrame = 8;
-#ifndef WM_DPICHANGED
-constexpr UINT WM_DPICHANGED = 0x02E0;
-#endif
 
 COLORREF ToColorRef(TColor color) {
   if (color == clBtnFace) return GetSysColor(COLOR_BTNFACE);
