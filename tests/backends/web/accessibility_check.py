@@ -11,10 +11,9 @@ Chromium, through Debian's chromium-driver and python3-selenium.
 """
 
 import sys
-import time
 from pathlib import Path
 
-from chromium import SiteHandler, serve, start_chromium
+from chromium import Checks, SiteHandler, serve, start_chromium, wait
 
 # A desktop's page, and a phone's: 390 x 844 at 3, with touch.
 VIEWPORTS = {
@@ -26,16 +25,6 @@ VIEWPORTS = {
 TARGET, START_BUTTON = 1, 2
 # The page says a new score at most this often (seconds).
 SAY_EVERY = 5
-
-
-def wait(condition, timeout: float, what: str):
-    ends = time.monotonic() + timeout
-    while time.monotonic() < ends:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 class Page:
@@ -106,12 +95,7 @@ class Page:
 
 
 def main(site: Path, axe_script: Path) -> int:
-    failures = []
-
-    def check(condition: bool, what: str) -> None:
-        print(("ok   " if condition else "FAIL ") + what, flush=True)
-        if not condition:
-            failures.append(what)
+    check = Checks()
 
     def no_violations(page: Page, when: str) -> None:
         found = page.violations()
@@ -199,8 +183,7 @@ def main(site: Path, axe_script: Path) -> int:
     finally:
         browser.quit()
         server.shutdown()
-    print(f"{len(failures)} checks failed" if failures else "every check passed")
-    return 1 if failures else 0
+    return check.summary()
 
 
 if __name__ == "__main__":

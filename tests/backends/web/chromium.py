@@ -3,12 +3,14 @@ chromedriver (python3-selenium), and a quiet local server for a folder of the si
 
     browser = start_chromium((1280, 1024), "--force-device-scale-factor=1")
     server = serve(SiteHandler, folder)   # on 127.0.0.1, a free port, in a thread
+    check = Checks()                      # a check script's findings and exit status
 """
 
 import functools
 import http.server
 import socketserver
 import threading
+import time
 from typing import Type
 
 
@@ -57,3 +59,32 @@ def serve(handler: Type[SiteHandler], folder: str) -> socketserver.ThreadingTCPS
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def wait(condition, timeout: float, what: str):
+    """Polls `condition` until it returns something true, and returns that; after `timeout`
+    seconds fails as a check does, with AssertionError."""
+    ends = time.monotonic() + timeout
+    while time.monotonic() < ends:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Checks:
+    """What a check script found: each finding printed as it comes, the failed ones kept for
+    the summary and the exit status."""
+
+    def __init__(self):
+        self.failures: list[str] = []
+
+    def __call__(self, condition: bool, what: str) -> None:
+        print(("ok   " if condition else "FAIL ") + what, flush=True)
+        if not condition:
+            self.failures.append(what)
+
+    def summary(self) -> int:
+        print(f"{len(self.failures)} checks failed" if self.failures else "every check passed")
+        return 1 if self.failures else 0

@@ -15,8 +15,8 @@ page has 1/N of its CSS pixels each way, and N screen pixels to each.
 import sys
 from pathlib import Path
 
-from accessibility_check import START_BUTTON, TARGET, Page, wait
-from chromium import SiteHandler, serve, start_chromium
+from accessibility_check import START_BUTTON, TARGET, Page
+from chromium import Checks, SiteHandler, serve, start_chromium, wait
 
 # What the window's controls cover from the client area's corner, in the form's pixels: the
 # start button's right edge and the play area's bottom edge.
@@ -48,12 +48,7 @@ return {zoom, client: [client.left, client.top, client.right, client.bottom],
 
 
 def main(site: Path) -> int:
-    failures = []
-
-    def check(condition: bool, what: str) -> None:
-        print(("ok   " if condition else "FAIL ") + what, flush=True)
-        if not condition:
-            failures.append(what)
+    check = Checks()
 
     server = serve(SiteHandler, str(site))
     url = f"http://127.0.0.1:{server.server_address[1]}/"
@@ -170,8 +165,7 @@ def main(site: Path) -> int:
     finally:
         browser.quit()
         server.shutdown()
-    print(f"{len(failures)} checks failed" if failures else "every check passed")
-    return 1 if failures else 0
+    return check.summary()
 
 
 if __name__ == "__main__":

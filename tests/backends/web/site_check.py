@@ -14,11 +14,10 @@ Headless Chromium, through Debian's chromium-driver and python3-selenium.
 import json
 import socketserver
 import sys
-import time
 from pathlib import Path
 from urllib.parse import urlsplit
 
-from chromium import SiteHandler, serve, start_chromium
+from chromium import Checks, SiteHandler, serve, start_chromium, wait
 
 SUB_PATH = "/games/aimclick/"
 
@@ -34,16 +33,6 @@ def serve_under_sub_path(site: Path) -> socketserver.TCPServer:
             return super().translate_path("/" + path[len(SUB_PATH):])
 
     return serve(Handler, str(site))
-
-
-def wait(condition, timeout: float, what: str):
-    ends = time.monotonic() + timeout
-    while time.monotonic() < ends:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 # The window as the page holds it, its canvas's pixels aside: tags, attributes (in one order,
@@ -108,12 +97,7 @@ def before_scripts(browser, strip: bool) -> str:
 
 
 def main(site: Path) -> int:
-    failures = []
-
-    def check(condition: bool, what: str) -> None:
-        print(("ok   " if condition else "FAIL ") + what, flush=True)
-        if not condition:
-            failures.append(what)
+    check = Checks()
 
     server = serve_under_sub_path(site)
     origin = f"http://127.0.0.1:{server.server_address[1]}"
@@ -200,8 +184,7 @@ def main(site: Path) -> int:
         check(False, str(failure))
     finally:
         browser.quit()
-    print(f"{len(failures)} checks failed" if failures else "every check passed")
-    return 1 if failures else 0
+    return check.summary()
 
 
 if __name__ == "__main__":

@@ -14,8 +14,8 @@ the DevTools protocol's touch events, in CSS pixels of the page.
 import sys
 from pathlib import Path
 
-from accessibility_check import START_BUTTON, TARGET, Page, wait
-from chromium import SiteHandler, serve, start_chromium
+from accessibility_check import START_BUTTON, TARGET, Page
+from chromium import Checks, SiteHandler, serve, start_chromium, wait
 
 TABLET = {"width": 820, "height": 1180, "deviceScaleFactor": 2, "mobile": True}
 TURNED_TABLET = {**TABLET, "width": 1180, "height": 820}
@@ -32,12 +32,7 @@ RECT = ("const e = document.querySelectorAll(arguments[0])[arguments[1] || 0]; "
 
 
 def main(site: Path) -> int:
-    failures = []
-
-    def check(condition: bool, what: str) -> None:
-        print(("ok   " if condition else "FAIL ") + what, flush=True)
-        if not condition:
-            failures.append(what)
+    check = Checks()
 
     server = serve(SiteHandler, str(site))
     url = f"http://127.0.0.1:{server.server_address[1]}/"
@@ -170,8 +165,7 @@ def main(site: Path) -> int:
     finally:
         browser.quit()
         server.shutdown()
-    print(f"{len(failures)} checks failed" if failures else "every check passed")
-    return 1 if failures else 0
+    return check.summary()
 
 
 if __name__ == "__main__":
