@@ -106,7 +106,7 @@ def main(site: Path, axe_script: Path) -> int:
     url = f"http://127.0.0.1:{server.server_address[1]}/"
     browser = start_chromium((1280, 1024), "--disable-background-timer-throttling")
     browser.set_script_timeout(30)
-    try:
+    with check.ending(browser.quit, server.shutdown):
         for viewport, metrics in VIEWPORTS.items():
             page = Page(browser, url, axe, metrics)
             no_violations(page, f"{viewport}, at start")
@@ -178,11 +178,6 @@ def main(site: Path, axe_script: Path) -> int:
             no_violations(page, f"{viewport}, after the end")
             alerts = [node for node in page.tree() if node["role"] == "alert"]
             check(len(alerts) == 1, f"{viewport}: the end is an alert ({alerts})")
-    except AssertionError as failure:
-        check(False, str(failure))
-    finally:
-        browser.quit()
-        server.shutdown()
     return check.summary()
 
 

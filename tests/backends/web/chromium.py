@@ -4,8 +4,12 @@ chromedriver (python3-selenium), and a quiet local server for a folder of the si
     browser = start_chromium((1280, 1024), "--force-device-scale-factor=1")
     server = serve(SiteHandler, folder)   # on 127.0.0.1, a free port, in a thread
     check = Checks()                      # a check script's findings and exit status
+    with check.ending(browser.quit, server.shutdown):
+        check(condition, "what it shows")
+    return check.summary()
 """
 
+import contextlib
 import functools
 import http.server
 import socketserver
@@ -84,6 +88,19 @@ class Checks:
         print(("ok   " if condition else "FAIL ") + what, flush=True)
         if not condition:
             self.failures.append(what)
+
+    @contextlib.contextmanager
+    def ending(self, *ends):
+        """Runs the checks of its block: a wait that timed out or an assertion that failed
+        there is one failed finding, and the rest of the block is skipped; then calls each of
+        `ends` (the browser's quit, the server's shutdown), whatever happened."""
+        try:
+            yield
+        except AssertionError as failure:
+            self(False, str(failure))
+        finally:
+            for end in ends:
+                end()
 
     def summary(self) -> int:
         print(f"{len(self.failures)} checks failed" if self.failures else "every check passed")

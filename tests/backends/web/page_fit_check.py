@@ -54,7 +54,7 @@ def main(site: Path) -> int:
     url = f"http://127.0.0.1:{server.server_address[1]}/"
     browser = start_chromium((1280, 1024), "--disable-background-timer-throttling",
                              "--hide-scrollbars")
-    try:
+    with check.ending(browser.quit, server.shutdown):
         for name, width, height, ratio, touch, opens_filling in PAGES:
             page = Page(browser, url, "", {"width": width, "height": height,
                                           "deviceScaleFactor": ratio, "mobile": touch})
@@ -160,11 +160,6 @@ def main(site: Path) -> int:
             [round(side) for side in page.script(WINDOW)]), 5, "the narrow window to fill")
         check(box == [0, 0, 1280, 800], f"a window {client} px wide fills a page of 1280 x 800 "
               f"({box})")
-    except AssertionError as failure:
-        check(False, str(failure))
-    finally:
-        browser.quit()
-        server.shutdown()
     return check.summary()
 
 

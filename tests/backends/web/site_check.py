@@ -104,7 +104,7 @@ def main(site: Path) -> int:
     url = origin + SUB_PATH
     browser = start_chromium((1000, 800), browser_log=True)
     window_shown = AWAKE
-    try:
+    with check.ending(browser.quit):
         # The program's script held back: what the page alone shows.
         browser.execute_cdp_cmd("Network.enable", {})
         browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*aimclick.js"]})
@@ -180,10 +180,6 @@ def main(site: Path) -> int:
         browser.get(url)
         wait(lambda: browser.execute_script(window_shown) == 3, 10, "the game offline")
         check(True, "with the server gone, the game starts from what the worker kept")
-    except AssertionError as failure:
-        check(False, str(failure))
-    finally:
-        browser.quit()
     return check.summary()
 
 

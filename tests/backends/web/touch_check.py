@@ -108,7 +108,7 @@ def main(site: Path) -> int:
             "document.querySelectorAll(arguments[2])[arguments[3]];",
             (box[0] + box[2]) / 2, (box[1] + box[3]) / 2, selector, index)
 
-    try:
+    with check.ending(browser.quit, server.shutdown):
         Page(browser, url, "", TABLET)
         window = rect(".tk-window")
         check(corner() == list(OPENS_AT),
@@ -160,11 +160,6 @@ def main(site: Path) -> int:
             gained = tap_target()
             check(hit_once(gained), f"phone turned {name}: a tap on the target is a hit (the "
                   f"score gained {gained})")
-    except AssertionError as failure:
-        check(False, str(failure))
-    finally:
-        browser.quit()
-        server.shutdown()
     return check.summary()
 
 
