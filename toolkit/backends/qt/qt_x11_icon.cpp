@@ -1,6 +1,10 @@
 #include "qt_x11_icon.h"
 
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <array>
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -54,15 +58,26 @@ void X11WindowIcon::WriteTo(QWidget& window) {
   // Beyond the server's request size the window goes without an icon, as with Qt's route.
   constexpr std::size_t kRequestHeaderWords = 7;  // ChangeProperty with a big length
   if (words + kRequestHeaderWords > xcb_get_maximum_request_length(connection_)) return;
-  std::vector<std::uint32_t> property;
-  property.reserve(words);
+  // The images go out from where the program stores them, each after its size twice.
+  xcb_change_property_request_t request{};
+  request.mode = XCB_PROP_MODE_REPLACE;
+  request.window = id;
+  request.property = atom;
+  request.type = XCB_ATOM_CARDINAL;
+  request.format = 32;
+  request.data_len = static_cast<std::uint32_t>(words);
+  std::vector<std::array<std::uint32_t, 2>> sizes;
+  sizes.reserve(icon_.size());
+  std::vector<iovec> parts(2);  // two for xcb's own use, before the request
+  parts.push_back({&request, sizeof request});
   for (const IconImage& image : icon_) {
-    property.push_back(static_cast<std::uint32_t>(image.size));
-    property.push_back(static_cast<std::uint32_t>(image.size));
-    property.insert(property.end(), image.pixels.begin(), image.pixels.end());
+    const auto& size = sizes.emplace_back(
+        std::array{static_cast<std::uint32_t>(image.size), static_cast<std::uint32_t>(image.size)});
+    parts.push_back({const_cast<std::uint32_t*>(size.data()), sizeof size});
+    parts.push_back({const_cast<std::uint32_t*>(image.pixels.data()), image.pixels.size_bytes()});
   }
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atom, XCB_ATOM_CARDINAL, 32,
-                      static_cast<std::uint32_t>(words), property.data());
+  const xcb_protocol_request_t kind{parts.size() - 2, nullptr, XCB_CHANGE_PROPERTY, 1};
+  xcb_send_request(connection_, 0, parts.data() + 2, &kind);
 }
 
 }  // namespace tk

@@ -13,7 +13,8 @@ namespace tk {
 // The application icon as X11 windows carry it, written by the backend itself. Qt's own route
 // converts every image of a window's icon twice and sends the whole property twice, once
 // when the native window is created and once more from the widget; the stored images are
-// already in the property's layout, so one request carries them as they are.
+// already in the property's layout, so one request carries them from where they are stored.
+// (A copy would fault in and give back 358 KB of fresh memory at every start.)
 class X11WindowIcon {
  public:
   // Nothing when Qt does not draw on an X11 display.
