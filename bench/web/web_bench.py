@@ -11,8 +11,11 @@ with the same five elements at the same places (plain_page.html), measured the s
   of the page until one moves the target); medians, and the medians of each round's ratios;
 - bytes: what the server sent for one load, gzipped as a server would send it;
 - click to move: a real click (Chromium's input events) on the target, from the button's
-  release to the first frame after the target moved, --clicks times; key to move: the same
-  with Space on the focused target, from the key's release;
+  release to the target's move (the change of its style, as on X11 the server's notice that
+  its window moved) and to the first frame after it, --clicks times; key to move: the same
+  with Space on the focused target, from the key's release. The frame comes at the page's
+  frame clock, so where in the frame a release falls moves that figure by up to a frame,
+  alike for both pages; the move is what the page's own handling decides;
 - ticks at 600 ms: both pages at once, over --periods periods: each tick's distance from its
   place on the schedule of the first (|deviation|), seen when the target moves. On the game's
   page the score is kept off the multiples of ten that would change the interval.
@@ -243,27 +246,30 @@ def press_space(chrome) -> None:
     chrome.execute_cdp_cmd("Input.dispatchKeyEvent", {**event, "type": "keyUp"})
 
 
-def press_to_move(chrome, presses: int, press) -> list[float]:
-    """`press` the target `presses` times; each time, from the release to the first frame
-    after the target moved."""
-    latencies = []
+def press_to_move(chrome, presses: int, press) -> tuple[list[float], list[float]]:
+    """`press` the target `presses` times; each time, from the release to the target's move
+    and to the first frame after it."""
+    to_move, to_frame = [], []
     for _ in range(presses):
         moves = chrome.execute_script("return window.bench.moves.length;")
         press()
         wait(lambda: chrome.execute_script(
             "const m = window.bench.moves; return m.length > arguments[0] && "
             "m[m.length - 1].frame !== null;", moves), 5, "the target to move")
-        latencies.append(chrome.execute_script(
-            "const m = window.bench.moves; return m[m.length - 1].frame - "
-            "window.bench.releases[window.bench.releases.length - 1];"))
-    return latencies
+        move, frame = chrome.execute_script(
+            "const m = window.bench.moves[window.bench.moves.length - 1];"
+            "const r = window.bench.releases[window.bench.releases.length - 1];"
+            "return [m.at - r, m.frame - r];")
+        to_move.append(move)
+        to_frame.append(frame)
+    return to_move, to_frame
 
 
-def click_to_move(chrome, clicks: int) -> list[float]:
+def click_to_move(chrome, clicks: int) -> tuple[list[float], list[float]]:
     return press_to_move(chrome, clicks, lambda: click(chrome, *chrome.execute_script(TARGET)))
 
 
-def key_to_move(chrome, keys: int) -> list[float]:
+def key_to_move(chrome, keys: int) -> tuple[list[float], list[float]]:
     """Space on the target, which the last click gave the focus."""
     return press_to_move(chrome, keys, lambda: press_space(chrome))
 
@@ -315,9 +321,10 @@ def main() -> int:
             time.sleep(1.0)
             results[f"{name}_bytes_gzipped"] = Site.sent
             widen(chrome, name == "game")
-            results[f"{name}_click_to_move_ms"] = percentiles(click_to_move(chrome,
-                                                                            options.clicks))
-            results[f"{name}_key_to_move_ms"] = percentiles(key_to_move(chrome, options.clicks))
+            for what, presses in (("click", click_to_move), ("key", key_to_move)):
+                to_move, to_frame = presses(chrome, options.clicks)
+                results[f"{name}_{what}_to_move_ms"] = percentiles(to_move)
+                results[f"{name}_{what}_to_frame_ms"] = percentiles(to_frame)
         # The ticks of both at once, over the same span.
         chromes["game"].get(pages["game"])
         wait(lambda: chromes["game"].execute_script("return window.bench.shown;"), 20, "game")
@@ -356,6 +363,8 @@ def main() -> int:
           f"{results['plain_bytes_gzipped']} | 1 |")
     row("click to move p50 / p99 / max", "click_to_move_ms")
     row("Space to move p50 / p99 / max", "key_to_move_ms")
+    row("click to the frame after the move p50 / p99 / max", "click_to_frame_ms")
+    row("Space to the frame after the move p50 / p99 / max", "key_to_frame_ms")
     gap = results["game_key_to_move_ms"]["p50"] - results["game_click_to_move_ms"]["p50"]
     print(f"| game: Space to move p50 minus click to move p50 (within 1 ms) | {gap:+.2f} ms | | |")
     row("tick at 600 ms, \\|deviation\\| p50 / p99 / max", "tick_600_ms")
