@@ -34,7 +34,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 # Chromium and the local server, as the web build's tests start them.
 sys.path.insert(0, str(HERE.parents[1] / "tests" / "backends" / "web"))
-from chromium import SiteHandler, serve, start_chromium  # noqa: E402
+from chromium import SiteHandler, serve, start_chromium, wait  # noqa: E402
 PLAIN = "/plain/"
 
 # Installed in a first visit's page before its own scripts: the first frame with content, and
@@ -193,16 +193,6 @@ def browser():
     chrome.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
     chrome.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
     return chrome
-
-
-def wait(condition, timeout: float, what: str):
-    ends = time.monotonic() + timeout
-    while time.monotonic() < ends:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.02)
-    raise TimeoutError(f"timed out waiting for {what}")
 
 
 def percentiles(values: list[float]) -> dict:
