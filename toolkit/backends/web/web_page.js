@@ -179,9 +179,7 @@ var AimclickPage = (() => {
 
   // How far a window filling the page must be scaled down for everything its controls cover
   // to stay in view: 1 where the page holds it all.
-  function fitZoom(form) {
-    const area = desktop().getBoundingClientRect();
-    const frame = frameOf(form);
+  function fitZoom(form, area = desktop().getBoundingClientRect(), frame = frameOf(form)) {
     const zoom = Math.min(1, area.width / (form.extent.width + frame.width),
                           area.height / (form.extent.height + frame.height));
     // A shade smaller, so that rounding never makes the window larger than the page (which a
@@ -193,7 +191,7 @@ var AimclickPage = (() => {
   function fillPage(form) {
     const area = desktop().getBoundingClientRect();
     const frame = frameOf(form);
-    const zoom = fitZoom(form);
+    const zoom = fitZoom(form, area, frame);
     form.client.style.width = Math.max(1, Math.floor(area.width / zoom - frame.width)) + 'px';
     form.client.style.height = Math.max(1, Math.floor(area.height / zoom - frame.height)) + 'px';
     zoomWindow(form, zoom);
