@@ -66,7 +66,7 @@ if ((windows)); then
     chmod +x "$out/wine-${program%%:*}.sh"
   done
   WINEPREFIX=$wine_prefix "$here/../scripts/wine-run.sh" cmd.exe /c exit  # server and services
-  WINEPREFIX=$wine_prefix "$build/bench/xprobe" "$out/wine-game.sh" "$out/wine-baseline.sh" - \
+  WINEPREFIX=$wine_prefix "$build/bench/xprobe" "$out/wine-game.sh" "$out/wine-baseline.sh" - - \
     "$build/bench/bare_xlib_window" - "$out/windows_startup.json" "$log" startup
 fi
 
@@ -79,7 +79,8 @@ if ((windows)); then
   fi
 fi
 
-# About six minutes: ten loads and 200 clicks on each page, then 200 ticks of both at once.
+# About four minutes: 30 first visits of each page, 200 clicks and 200 Space presses on each,
+# then 200 ticks of both at once.
 if ((web)); then
   /usr/bin/python3 "$here/web/web_bench.py" "$web_build/site" "$out/web.json"
 fi
