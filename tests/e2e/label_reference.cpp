@@ -1,9 +1,9 @@
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "program_resources.h"
 #include "toolkit/core/platform_backend.h"
+#include "toolkit/core/run_application.h"
 #include "unit1.h"
 
 #ifdef _WIN32
@@ -47,11 +47,9 @@ int main(int argc, char** argv) {
   // and draw the label at the same scale.
   SetProcessDPIAware();
 #endif
-  const std::unique_ptr<tk::Backend> backend = tk::MakePlatformBackend(argc, argv);
-  tk::TApplication application(*backend, ProgramResources());
-  application.Initialize();
-  application.CreateForm(Form1);
-  Form1->Label1->SetCaption(Caption(argv));
-  application.Run();
-  return EXIT_SUCCESS;
+  return tk::RunApplication(tk::MakePlatformBackend(argc, argv), ProgramResources(),
+                            [argv](tk::TApplication& application) {
+                              application.CreateForm(Form1);
+                              Form1->Label1->SetCaption(Caption(argv));
+                            });
 }

@@ -106,10 +106,13 @@ class Backend {
   // being dispatched while it is open, and the form takes no input.
   virtual void OpenErrorReport(const ErrorReport& report, ReportAnswered answered) = 0;
 
-  // Dispatches events until QuitEventLoop. Where the platform runs the loop itself (a page),
-  // it hands over to it and never returns, so what the program made stays alive.
+  // Dispatches events until QuitEventLoop. Where the platform runs the loop itself once the
+  // program's entry has returned (RunsLoopAfterEntry), it returns at once.
   virtual void RunEventLoop() = 0;
   virtual void QuitEventLoop() = 0;
+  // True where the platform's loop runs only after the program's entry has returned (a page):
+  // what the entry made must then outlive it (RunApplication keeps it).
+  virtual bool RunsLoopAfterEntry() const { return false; }
 
   // Ends the program with `status`. A process ends at once and this never returns. Where a
   // program cannot end its process (a page), it stops every countdown, tells the user that the

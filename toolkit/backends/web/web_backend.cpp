@@ -3,7 +3,7 @@
 //   clock, from its time origin, so it differs between loads), form peers (web_form_peer),
 //   countdowns on the page's setInterval and setTimeout (by the core's CountdownTable), the
 //   error report as a modal <dialog> answered later (Show Details, Ctrl+C copying the whole),
-//   the page's own event loop, and an end the page shows;
+//   the page's own event loop, run once main has returned, and an end the page shows;
 // - FormPeer (WebFormPeer): a window on the page with a title bar and a close box, <input>
 //   and <button> elements stacked as added, a canvas for the drawn controls repainted where
 //   the core invalidates, focus, a button's pressed look, text measured in the page's font;
@@ -80,8 +80,8 @@ void WebBackend::ReportAnsweredOnPage(bool ok) {
   answered(ok ? ReportAnswer::Ok : ReportAnswer::Cancel);
 }
 
-// The page's loop runs from here on; main's objects stay alive, as its frame is never left.
-void WebBackend::RunEventLoop() { emscripten_exit_with_live_runtime(); }
+// The page's loop runs once main has returned (start_program.js).
+void WebBackend::RunEventLoop() {}
 
 void WebBackend::QuitEventLoop() { EndProgram(0); }
 

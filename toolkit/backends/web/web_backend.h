@@ -10,7 +10,7 @@ namespace tk {
 
 // The backend for a web page, built with emscripten: forms are windows drawn on the page
 // (web_form_peer), countdowns are the page's timers, the error report is a modal <dialog>,
-// and the page's own event loop runs everything once main has handed over to it.
+// and the page's own event loop runs everything once main has returned.
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -26,6 +26,7 @@ class WebBackend : public Backend {
   void OpenErrorReport(const ErrorReport& report, ReportAnswered answered) override;
   void RunEventLoop() override;
   void QuitEventLoop() override;
+  bool RunsLoopAfterEntry() const override { return true; }
   void EndProgram(int status) override;
 
   // The page's calls back into the backend.
