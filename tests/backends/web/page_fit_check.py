@@ -3,7 +3,8 @@ desktop's browser zoomed in, the window filling the page keeps everything its co
 in view, scaled down alike where the page is too small, with a canvas of the screen's own
 pixels; a tap or a click on the start button and on the target does what it does on a
 desktop; after the page changes size no window lies off it and a filling one fills it
-again; and a window narrower than its title bar fills the whole page.
+again; a window narrower than its title bar fills the whole page; and a corner dragged off
+the page stops at its edges.
 
     /usr/bin/python3 page_fit_check.py SITE_FOLDER
 
@@ -160,6 +161,32 @@ def main(site: Path) -> int:
             [round(side) for side in page.script(WINDOW)]), 5, "the narrow window to fill")
         check(box == [0, 0, 1280, 800], f"a window {client} px wide fills a page of 1280 x 800 "
               f"({box})")
+
+        # A corner dragged off the page stops at the page's edges, where it can be taken back.
+        page = Page(browser, url, "", {"width": 1280, "height": 800, "deviceScaleFactor": 1,
+                                      "mobile": False})
+        box = page.script(WINDOW)
+        corner = (box[2] - 2, box[3] - 2)
+        for far in ((5000, 4000), (1000, 4000), (5000, 600)):
+            for kind, (x, y) in (("mouseMoved", corner), ("mousePressed", corner),
+                                 ("mouseMoved", far), ("mouseReleased", far)):
+                browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                    "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1,
+                    "buttons": 1 if kind != "mouseReleased" else 0})
+            box = [round(side) for side in page.script(WINDOW)]
+            expected = [min(far[0] + 2, 1280), min(far[1] + 2, 800)]
+            check(box[2:] == expected, f"the window's corner dragged to {far} stops at "
+                  f"{expected} on a page of 1280 x 800 ({box})")
+            corner = (box[2] - 2, box[3] - 2)
+        back = (box[0] + 400, box[1] + 300)
+        for kind, (x, y) in (("mouseMoved", corner), ("mousePressed", corner),
+                             ("mouseMoved", back), ("mouseReleased", back)):
+            browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1,
+                "buttons": 1 if kind != "mouseReleased" else 0})
+        box = [round(side) for side in page.script(WINDOW)]
+        check(box[2:] == [back[0] + 2, back[1] + 2], f"the corner at the page's edge drags back "
+              f"to {back} ({box})")
     return check.summary()
 
 

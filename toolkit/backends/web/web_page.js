@@ -280,12 +280,18 @@ var AimclickPage = (() => {
       const width = form.client.clientWidth;
       const height = form.client.clientHeight;
       const zoom = form.zoom;
+      // The edges stop at the page's (a pointer dragged off the page would leave them where
+      // nothing can take them back, since the window never moves left or up off the page).
+      const area = desktop().getBoundingClientRect();
+      const box = form.window.getBoundingClientRect();
+      const wider = Math.max(0, area.right - box.right);
+      const taller = Math.max(0, area.bottom - box.bottom);
+      const side = (from, by, most) => Math.max(1, Math.min(Math.round(from + by / zoom),
+                                                            Math.floor(from + most / zoom)));
       form.restore = null;
       drag(form.window, event, (dx, dy) => {
-        if (at.right) form.client.style.width = Math.max(1, Math.round(width + dx / zoom)) + 'px';
-        if (at.bottom) {
-          form.client.style.height = Math.max(1, Math.round(height + dy / zoom)) + 'px';
-        }
+        if (at.right) form.client.style.width = side(width, dx, wider) + 'px';
+        if (at.bottom) form.client.style.height = side(height, dy, taller) + 'px';
       });
     });
   }
