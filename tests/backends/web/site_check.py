@@ -1,10 +1,12 @@
-"""Checks the web site as a player's browser meets it: served from a sub-path of a plain
-static server, the page shows the window's first look before any script has run, inert
-until the program takes it over, the program's first frames change no pixel of it, and the
-window the program adopts ends up as the one it builds on a page without that look; the game starts without a single console error (a
-Content-Security-Policy violation is one), every request stays on the site, the manifest
-names the game and its icons exist, the service worker registers only once the program's
-window shows and takes the page over, and the game starts again with the server gone.
+"""Checks the web site as a player's browser meets it: served from a sub-path of a plain static
+server, the page shows the window's first look before any script has run, inert until the
+program takes it over, the program's first frames change no pixel of it, and the window the
+program adopts ends up as the one it builds on a page without that look; without the program's
+code the page says the game could not start (and once the runtime aborts, that it stopped);
+the game starts without a single console error (a Content-Security-Policy violation is one),
+every request stays on the site, the manifest names the game and its icons exist, the service
+worker registers only once the program's window shows and takes the page over, and the game
+starts again with the server gone.
 
     /usr/bin/python3 site_check.py SITE_FOLDER
 
@@ -91,6 +93,15 @@ return {inert: w.inert, shown: w.offsetParent !== null, left: frame.left, top: f
 """
 
 
+# The notice a page shows once its program is gone, if any, and the windows still shown.
+FAILED = """
+const notice = document.querySelector('.tk-ended');
+return notice && {windows: document.querySelectorAll('.tk-window:not([hidden])').length,
+                  notice: notice.querySelector('p').textContent, role: notice.getAttribute('role'),
+                  focused: document.activeElement.textContent};
+"""
+
+
 def before_scripts(browser, strip: bool) -> str:
     return browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
         "source": BEFORE_SCRIPTS % ("true" if strip else "false")})["identifier"]
@@ -116,6 +127,17 @@ def main(site: Path) -> int:
               f"inert ({look})")
         browser.execute_async_script(SETTLED)
         first_look = browser.get_screenshot_as_png()
+
+        # The program's code not to be had: the page says so instead of showing a dead window.
+        browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*aimclick.wasm"]})
+        browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        browser.get(url)
+        failed = wait(lambda: browser.execute_script(FAILED), 10, "the page to give up")
+        check(failed == {"windows": 0, "notice": "aimclick could not start.",
+                         "role": "alert", "focused": "Start again"},
+              f"without the program's code, the page says it could not start ({failed})")
+        browser.get_log("browser")  # the failed fetch's errors, which this load is about
+        browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
         browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
         browser.execute_cdp_cmd("Network.disable", {})
 
@@ -180,6 +202,11 @@ def main(site: Path) -> int:
         browser.get(url)
         wait(lambda: browser.execute_script(window_shown) == 3, 10, "the game offline")
         check(True, "with the server gone, the game starts from what the worker kept")
+        browser.execute_script("Module.onAbort('out of memory');")  # as the runtime calls it
+        stopped = wait(lambda: browser.execute_script(FAILED), 10, "the page to give up")
+        check(stopped == {"windows": 0, "notice": "aimclick has stopped working.",
+                          "role": "alert", "focused": "Start again"},
+              f"once the runtime aborts in play, the page says the game stopped ({stopped})")
     return check.summary()
 
 

@@ -15,6 +15,7 @@ var AimclickPage = (() => {
   let nextForm = 1;
   let report = null;
   let ended = false;
+  let started = false;
 
   function element(tag, className, parent) {
     const made = document.createElement(tag);
@@ -463,6 +464,7 @@ var AimclickPage = (() => {
     start() {
       this.dropErrorReport();
       ended = false;
+      started = true;
       for (const notice of document.querySelectorAll('.tk-ended')) notice.remove();
     },
 
@@ -540,14 +542,26 @@ var AimclickPage = (() => {
     },
 
     showEnded(status) {
+      const name = this.applicationName();
+      this.endWith(status === 0 ? `${name} has ended.` : `${name} has ended with status ${status}.`);
+    },
+
+    // The runtime gave up: the program's code could not be fetched or compiled, or later it
+    // ran out of memory. Its windows, the page's first look among them, answer nothing now.
+    showFailed() {
+      if (ended) return;
+      const name = this.applicationName();
+      this.endWith(started ? `${name} has stopped working.` : `${name} could not start.`);
+    },
+
+    // No program runs on the page any more: its windows go, and a notice offers a new start.
+    endWith(text) {
       ended = true;
       for (const id of [...countdowns.keys()]) this.stopCountdown(id);
       this.dropErrorReport();
-      for (const form of forms.values()) form.window.hidden = true;
+      for (const shown of document.querySelectorAll('.tk-window')) shown.hidden = true;
       const notice = markUp(element('section', 'tk-ended', desktop()), 'ended');
-      const name = this.applicationName();
-      element('p', '', notice).textContent =
-          status === 0 ? `${name} has ended.` : `${name} has ended with status ${status}.`;
+      element('p', '', notice).textContent = text;
       const again = element('button', '', notice);
       again.type = 'button';
       again.textContent = 'Start again';
@@ -727,6 +741,25 @@ var AimclickPage = (() => {
     },
   };
 })();
+
+Module['onAbort'] = () => AimclickPage.showFailed();
+
+// The program's code fetched and compiled as the loader would (streaming, and from the whole
+// file where the server names another type), but with every failure an abort: the loader
+// leaves a fetch that fails outright (the network gone) unhandled, and the page's first look
+// would stand there for good, looking ready.
+Module['instantiateWasm'] = (imports, receive) => {
+  const fetched = () => fetch(wasmBinaryFile, {credentials: 'same-origin'}).then((response) => {
+    if (!response.ok) throw new Error(`${wasmBinaryFile}: HTTP status ${response.status}`);
+    return response;
+  });
+  WebAssembly.instantiateStreaming(fetched(), imports)
+      .catch(() => fetched()
+                       .then((response) => response.arrayBuffer())
+                       .then((bytes) => WebAssembly.instantiate(bytes, imports)))
+      .then((made) => receive(made.instance, made.module), (failure) => abort(String(failure)));
+  return {};
+};
 
 // The page's font must be there before the first text is measured.
 Module['preRun'] = (Module['preRun'] || []).concat([() => {
