@@ -3,7 +3,8 @@
 //   clock, from its time origin, so it differs between loads), form peers (web_form_peer),
 //   countdowns on the page's setInterval and setTimeout (by the core's CountdownTable), the
 //   error report as a modal <dialog> answered later (Show Details, Ctrl+C copying the whole),
-//   the page's own event loop, run once main has returned, and an end the page shows;
+//   the page's own event loop, run once main has returned, and an end the page shows (also
+//   where the program's code cannot be fetched or compiled, or the runtime aborts);
 // - FormPeer (WebFormPeer): a window on the page with a title bar and a close box, <input>
 //   and <button> elements stacked as added, a canvas for the drawn controls repainted where
 //   the core invalidates, focus, a button's pressed look, text measured in the page's font;
