@@ -75,6 +75,26 @@ def closing_the_second_report_ends_the_game_with_status_0(display: Display) -> N
     ok_goes_on_then_the_second_report_ends_the_game(display, lambda _, report: report.close())
 
 
+@case
+def enter_answers_ok_after_a_click_beside_the_report(display: Display) -> None:
+    # A player clicking at the target as a report comes up clicks beside it: the report keeps
+    # the focus, and Enter still answers OK.
+    game = Game.start(display)
+    report = type_into_the_box_and_see_the_report(game, "a", "a")
+    inner, covered = game.window.geometry(), report.outer()
+    beside = next((x, y) for x, y in ((inner.x + 4, inner.y + 4), (inner.right - 5, inner.y + 4),
+                                      (inner.x + 4, inner.bottom - 5),
+                                      (inner.right - 5, inner.bottom - 5))
+                  if not (covered.x <= x < covered.right and covered.y <= y < covered.bottom))
+    game.window.click(beside[0] - inner.x, beside[1] - inner.y)
+    time.sleep(0.2)  # for a click that would take the focus to have done so
+    check_equal([shown.wid for shown in game.reports()], [report.wid],
+                "the reports open after the click")
+    game.display.key("Return")
+    wait_until(lambda: not game.reports(), 5, "the report to close after Enter")
+    check(game.app.running, "Enter after the click ended the game")
+
+
 def a_report_raised_by_a_tick(game: Game, first_tick: Callable[[], object]) -> Window:
     """Takes the game down the ladder to 600 ms, starts the clock, waits for the first tick,
     then has a tick raise the report; returns the report."""

@@ -513,14 +513,29 @@ var AimclickPage = (() => {
         element('pre', '', more).textContent = details;
       }
       const buttons = element('div', 'tk-report-buttons', dialog);
+      let ok = null;
       // (No destructuring here: emscripten's JavaScript optimiser mangles it.)
       for (const choice of [{answer: 'ok', label: 'OK'}, {answer: 'cancel', label: 'Cancel'}]) {
         const button = element('button', '', buttons);
         button.type = 'button';
         button.textContent = choice.label;
         button.addEventListener('click', () => closeReport(dialog, choice.answer));
-        if (choice.answer === 'ok') button.autofocus = true;
+        if (choice.answer === 'ok') {
+          button.autofocus = true;
+          ok = button;
+        }
       }
+      // As with a desktop's message box, a press on none of its controls, or on the page
+      // behind it, leaves the focus where it was, and Enter answers OK, its default button,
+      // wherever the focus is but on another button.
+      dialog.addEventListener('mousedown', (event) => {
+        if (!event.target.closest('button, summary, pre')) event.preventDefault();
+      });
+      dialog.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' || event.target.closest('button, summary')) return;
+        event.preventDefault();
+        ok.click();
+      });
       // Escape closes it: the answer is Cancel.
       dialog.addEventListener('close', () => closeReport(dialog, 'cancel'));
       // Ctrl+C (or the browser's Copy) copies the report as a desktop message box copies
