@@ -95,6 +95,22 @@ def enter_answers_ok_after_a_click_beside_the_report(display: Display) -> None:
     check(game.app.running, "Enter after the click ended the game")
 
 
+@case
+def a_report_raised_by_a_paste_leaves_the_clipboard_free(display: Display) -> None:
+    # A box may hold the clipboard open while it pastes: the report that the pasted text
+    # brings up must not keep it so, or its own Ctrl+C (and every other program's copy) would
+    # fail until it is answered.
+    game = Game.start(display)
+    with display.offer_clipboard("x"):
+        game.select_box()
+        display.key("ctrl+v")
+        report = game.wait_report()
+    check_equal(game.read_report(report), (REPORT_TITLE, report_text("x"), "OK   Cancel"),
+                "the report's title, text and buttons, as Ctrl+C copies them")
+    game.answer_ok()
+    check(game.app.running, "OK ended the game")
+
+
 def a_report_raised_by_a_tick(game: Game, first_tick: Callable[[], object]) -> Window:
     """Takes the game down the ladder to 600 ms, starts the clock, waits for the first tick,
     then has a tick raise the report; returns the report."""

@@ -19,6 +19,7 @@ display's scale is a fraction. Its screen is the screenshot's, in the phone's ow
 
 from __future__ import annotations
 
+import contextlib
 import functools
 import json
 import socketserver
@@ -27,7 +28,7 @@ import sys
 import time
 import zlib
 from pathlib import Path
-from typing import Callable, Optional
+from typing import Callable, Iterator, Optional
 
 from harness import DEFAULT_TIMEOUT, App, Display, Frame, Rect, Window, wait_until
 
@@ -331,6 +332,15 @@ class WebDisplay(Display):
         return self.browser.execute_async_script(
             "const done = arguments[arguments.length - 1];"
             "navigator.clipboard.readText().then(done, () => done(null));")
+
+    @contextlib.contextmanager
+    def offer_clipboard(self, text: str, timeout: float = 5.0) -> Iterator[None]:
+        """Puts `text` on the browser's clipboard, so that a paste in the block pastes it."""
+        self.browser.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.writeText(arguments[0]).then(done, done);", text)
+        wait_until(lambda: self.clipboard() == text, timeout, "the clipboard to hold the text")
+        yield
 
     def clipboard_after(self, action: Callable[[], None], timeout: float = 5.0) -> str:
         marker = f"clipboard marker {time.monotonic_ns()}"

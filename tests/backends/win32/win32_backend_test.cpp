@@ -314,6 +314,29 @@ TEST_F(Win32GameTest, TextTypedOrWrittenCrossesAsUtf16AndAWriteIsNeverTakenForAn
   EXPECT_EQ(changes, (std::vector<std::string>{"я", "я\xF0\x9F\x8E\xAF"}));
 }
 
+TEST_F(Win32GameTest, APasteIsToldOnceTheBoxHasLetTheClipboardGo) {
+  // A change handler may open a report and wait in it: the clipboard must be free by then.
+  std::vector<std::string> changes;
+  std::vector<bool> clipboard_free;
+  form->Edit1->OnChange = [&](tk::TObject*) {
+    changes.push_back(form->Edit1->Text());
+    clipboard_free.push_back(OpenClipboard(nullptr) != 0);
+    if (clipboard_free.back()) CloseClipboard();
+  };
+  HWND box = Native(*form->Edit1);
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  PutOnClipboard(L"12");
+  SendMessageW(box, WM_PASTE, 0, 0);
+  PutOnClipboard(L"3\r\n4");  // a one-line box takes the first line
+  SendKey(VK_CONTROL);
+  SendKey('V');
+  SendKey('V', KEYEVENTF_KEYUP);
+  SendKey(VK_CONTROL, KEYEVENTF_KEYUP);
+  EXPECT_EQ(changes, (std::vector<std::string>{"12", "123"}));
+  EXPECT_EQ(clipboard_free, (std::vector<bool>{true, true}));
+}
+
 // What a test does with the report while it is open; a thread timer runs it from the box's
 // modal loop, which must then see the keys it sends.
 std::function<void(HWND)> on_report;

@@ -268,6 +268,10 @@ void Win32FormPeer::Command(HWND native, WORD code) {
   TWinControl* control = ControlOf(native);
   if (control == nullptr) return;
   if (auto* edit = dynamic_cast<TEdit*>(control); edit != nullptr && code == EN_CHANGE) {
+    if (NativeControl& state = *controls_.at(control); state.pasting) {
+      state.change_held = true;  // told again once the paste is done
+      return;
+    }
     events::UserEdit(*edit, ToUtf8(WindowText(native)));
   } else if (code == BN_CLICKED && dynamic_cast<TButton*>(control) != nullptr) {
     events::Click(*control);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "../../core/backend_events.h"
 #include "../../core/button.h"
@@ -67,6 +68,16 @@ LRESULT CALLBACK NativeControlProc(HWND window, UINT message, WPARAM wparam, LPA
       // The characters of keys handled above; a one-line box holds no tab either.
       if (wparam == L'\t' || (button && (wparam == L' ' || wparam == L'\r'))) return 0;
       break;
+    case WM_PASTE: {
+      native.pasting = true;
+      const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
+      native.pasting = false;
+      if (std::exchange(native.change_held, false)) {
+        SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), EN_CHANGE),
+                     reinterpret_cast<LPARAM>(window));
+      }
+      return result;
+    }
     case WM_SETFOCUS:
       native.took_focus(window);
       break;
