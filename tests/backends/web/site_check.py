@@ -2,11 +2,11 @@
 server, the page shows the window's first look before any script has run, inert until the
 program takes it over, the program's first frames change no pixel of it, and the window the
 program adopts ends up as the one it builds on a page without that look; without the program's
-code the page says the game could not start (and once the runtime aborts, that it stopped);
-the game starts without a single console error (a Content-Security-Policy violation is one),
-every request stays on the site, the manifest names the game and its icons exist, the service
-worker registers only once the program's window shows and takes the page over, and the game
-starts again with the server gone.
+code the page says the game could not start (opened from a file, that it needs a server; once
+the runtime aborts, that it stopped); the game starts without a single console error (a
+Content-Security-Policy violation is one), every request stays on the site, the manifest names
+the game and its icons exist, the service worker registers only once the program's window
+shows and takes the page over, and the game starts again with the server gone.
 
     /usr/bin/python3 site_check.py SITE_FOLDER
 
@@ -136,7 +136,12 @@ def main(site: Path) -> int:
         check(failed == {"windows": 0, "notice": "aimclick could not start.",
                          "role": "alert", "focused": "Start again"},
               f"without the program's code, the page says it could not start ({failed})")
-        browser.get_log("browser")  # the failed fetch's errors, which this load is about
+        browser.get(f"file://{site.resolve()}/index.html")
+        failed = wait(lambda: browser.execute_script(FAILED), 10, "the file's page to give up")
+        check(failed and failed["notice"] == "aimclick could not start: it needs to be opened "
+              "from a web server.", f"opened from a file, the page says it needs a server "
+              f"({failed})")
+        browser.get_log("browser")  # the failed fetches' errors, which these loads are about
         browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
         browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
         browser.execute_cdp_cmd("Network.disable", {})

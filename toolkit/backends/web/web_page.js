@@ -566,7 +566,13 @@ var AimclickPage = (() => {
     showFailed() {
       if (ended) return;
       const name = this.applicationName();
-      this.endWith(started ? `${name} has stopped working.` : `${name} could not start.`);
+      if (started) {
+        this.endWith(`${name} has stopped working.`);
+      } else if (location.protocol === 'file:') {  // where browsers load no WebAssembly
+        this.endWith(`${name} could not start: it needs to be opened from a web server.`);
+      } else {
+        this.endWith(`${name} could not start.`);
+      }
     },
 
     // No program runs on the page any more: its windows go, and a notice offers a new start.
