@@ -417,9 +417,15 @@ var AimclickPage = (() => {
     native.addEventListener('keyup', key(false));
     native.addEventListener('focusout', () => _aimclick_focus_left(form.id, index));
     if (isEdit) {
-      native.addEventListener('input', () => {
+      // What an input method is still composing is no edit yet, as a desktop's boxes keep it
+      // apart from their text: the text it leaves once done is.
+      const edited = () => {
         withText(native.value, (text) => _aimclick_user_edit(form.id, index, text));
+      };
+      native.addEventListener('input', (event) => {
+        if (!event.isComposing) edited();
       });
+      native.addEventListener('compositionend', edited);
     } else {
       native.addEventListener('click', () => _aimclick_click(form.id, index));
     }
