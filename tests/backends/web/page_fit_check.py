@@ -48,6 +48,15 @@ return {zoom, client: [client.left, client.top, client.right, client.bottom],
 """
 
 
+def mouse_drag(browser, start: tuple[float, float], end: tuple[float, float]) -> None:
+    """The mouse's left button pressed at `start`, moved to `end` and let go there."""
+    for kind, (x, y) in (("mouseMoved", start), ("mousePressed", start), ("mouseMoved", end),
+                         ("mouseReleased", end)):
+        browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1,
+            "buttons": 1 if kind != "mouseReleased" else 0})
+
+
 def main(site: Path) -> int:
     check = Checks()
 
@@ -103,11 +112,7 @@ def main(site: Path) -> int:
                                       "mobile": False})
         title = page.script("const r = document.querySelector('.tk-title')"
                             ".getBoundingClientRect(); return [r.x + 10, r.y + 10];")
-        for kind, x in (("mouseMoved", title[0]), ("mousePressed", title[0]),
-                        ("mouseMoved", 1900), ("mouseReleased", 1900)):
-            browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": kind, "x": x, "y": title[1], "button": "left", "clickCount": 1,
-                "buttons": 1 if kind != "mouseReleased" else 0})
+        mouse_drag(browser, title, (1900, title[1]))
         for size in ((1280, 800), (390, 844)):
             browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": False})
@@ -150,11 +155,7 @@ def main(site: Path) -> int:
                                       "mobile": False})
         box = page.script(WINDOW)
         corner, narrow = (box[2] - 2, box[3] - 2), (box[0] + 3, box[3] - 2)
-        for kind, (x, y) in (("mouseMoved", corner), ("mousePressed", corner),
-                             ("mouseMoved", narrow), ("mouseReleased", narrow)):
-            browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1,
-                "buttons": 1 if kind != "mouseReleased" else 0})
+        mouse_drag(browser, corner, narrow)
         client = page.script("return document.querySelector('.tk-client').clientWidth;")
         page.tap(".tk-title", count=2)
         box = wait(lambda: (lambda found: found if found[:2] == [0, 0] else None)(
@@ -168,22 +169,14 @@ def main(site: Path) -> int:
         box = page.script(WINDOW)
         corner = (box[2] - 2, box[3] - 2)
         for far in ((5000, 4000), (1000, 4000), (5000, 600)):
-            for kind, (x, y) in (("mouseMoved", corner), ("mousePressed", corner),
-                                 ("mouseMoved", far), ("mouseReleased", far)):
-                browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                    "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1,
-                    "buttons": 1 if kind != "mouseReleased" else 0})
+            mouse_drag(browser, corner, far)
             box = [round(side) for side in page.script(WINDOW)]
             expected = [min(far[0] + 2, 1280), min(far[1] + 2, 800)]
             check(box[2:] == expected, f"the window's corner dragged to {far} stops at "
                   f"{expected} on a page of 1280 x 800 ({box})")
             corner = (box[2] - 2, box[3] - 2)
         back = (box[0] + 400, box[1] + 300)
-        for kind, (x, y) in (("mouseMoved", corner), ("mousePressed", corner),
-                             ("mouseMoved", back), ("mouseReleased", back)):
-            browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
-                "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1,
-                "buttons": 1 if kind != "mouseReleased" else 0})
+        mouse_drag(browser, corner, back)
         box = [round(side) for side in page.script(WINDOW)]
         check(box[2:] == [back[0] + 2, back[1] + 2], f"the corner at the page's edge drags back "
               f"to {back} ({box})")
