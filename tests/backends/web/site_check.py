@@ -3,10 +3,11 @@ server, the page shows the window's first look before any script has run, inert 
 program takes it over, the program's first frames change no pixel of it, and the window the
 program adopts ends up as the one it builds on a page without that look; without the program's
 code the page says the game could not start (opened from a file, that it needs a server; once
-the runtime aborts, that it stopped); the game starts without a single console error (a
-Content-Security-Policy violation is one), every request stays on the site, the manifest names
-the game and its icons exist, the service worker registers only once the program's window
-shows and takes the page over, and the game starts again with the server gone.
+the runtime aborts, that it stopped); a browser without streaming compilation starts the game
+from the whole file; the game starts without a single console error (a Content-Security-Policy
+violation is one), every request stays on the site, the manifest names the game and its icons
+exist, the service worker registers only once the program's window shows and takes the page
+over, and the game starts again with the server gone.
 
     /usr/bin/python3 site_check.py SITE_FOLDER
 
@@ -145,6 +146,15 @@ def main(site: Path) -> int:
         browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
         browser.execute_cdp_cmd("Network.setBlockedURLs", {"urls": []})
         browser.execute_cdp_cmd("Network.disable", {})
+
+        # A browser that cannot compile as the code streams in: the program from the whole file.
+        older = browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "delete WebAssembly.instantiateStreaming;"})["identifier"]
+        browser.get(url)
+        wait(lambda: browser.execute_script(window_shown) == 3, 10,
+             "the game's window without streaming compilation")
+        check(True, "without streaming compilation, the game starts from the whole file")
+        browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": older})
 
         built = before_scripts(browser, True)
         browser.get(url)

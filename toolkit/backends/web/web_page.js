@@ -771,20 +771,23 @@ var AimclickPage = (() => {
 
 Module['onAbort'] = () => AimclickPage.showFailed();
 
-// The program's code fetched and compiled as the loader would (streaming, and from the whole
-// file where the server names another type), but with every failure an abort: the loader
-// leaves a fetch that fails outright (the network gone) unhandled, and the page's first look
-// would stand there for good, looking ready.
+// The program's code fetched and compiled as the loader would (streaming where the browser
+// can, and from the whole file where it cannot or the server names another type), but with
+// every failure an abort: the loader leaves a fetch that fails outright (the network gone)
+// unhandled, and the page's first look would stand there for good, looking ready.
 Module['instantiateWasm'] = (imports, receive) => {
   const fetched = () => fetch(wasmBinaryFile, {credentials: 'same-origin'}).then((response) => {
     if (!response.ok) throw new Error(`${wasmBinaryFile}: HTTP status ${response.status}`);
     return response;
   });
-  WebAssembly.instantiateStreaming(fetched(), imports)
-      .catch(() => fetched()
-                       .then((response) => response.arrayBuffer())
-                       .then((bytes) => WebAssembly.instantiate(bytes, imports)))
-      .then((made) => receive(made.instance, made.module), (failure) => abort(String(failure)));
+  const whole = () => fetched()
+                          .then((response) => response.arrayBuffer())
+                          .then((bytes) => WebAssembly.instantiate(bytes, imports));
+  const made = typeof WebAssembly.instantiateStreaming === 'function'
+                   ? WebAssembly.instantiateStreaming(fetched(), imports).catch(whole)
+                   : whole();
+  made.then((result) => receive(result.instance, result.module),
+            (failure) => abort(String(failure)));
   return {};
 };
 
